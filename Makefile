@@ -1,0 +1,25 @@
+# The two commands a fresh machine needs: `make run` and `make test`.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps test-deps frames clean
+
+run: deps build
+	$(BUILD_DIR)/viewer/h8viewer
+
+test: test-deps build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+build:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+deps:
+	scripts/install-deps build
+
+test-deps:
+	scripts/install-deps test
+
+clean:
+	rm -rf $(BUILD_DIR)
