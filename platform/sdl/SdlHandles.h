@@ -1,0 +1,29 @@
+#pragma once
+// SDL objects owned through std::unique_ptr, so each is released once and in reverse order of making.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+template <auto destroy>
+struct Deleter {
+    template <typename T>
+    void operator()(T* handle) const {
+        destroy(handle);
+    }
+};
+
+using WindowHandle = std::unique_ptr<SDL_Window, Deleter<SDL_DestroyWindow>>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, Deleter<SDL_DestroyRenderer>>;
+using TextureHandle = std::unique_ptr<SDL_Texture, Deleter<SDL_DestroyTexture>>;
+
+// Names the SDL call that failed and adds SDL's own account of why.
+inline std::runtime_error sdlFailure(const std::string& call) {
+    return std::runtime_error(call + " failed: " + SDL_GetError());
+}
+
+}  // namespace platform::sdl
