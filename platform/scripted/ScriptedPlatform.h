@@ -46,6 +46,8 @@ class ScriptedPlatform final : public Platform {
 public:
     explicit ScriptedPlatform(int imageHolders = 24);
 
+    // The handlers that events go to; run() attaches its form itself.
+    void attach(FormEvents& form) { form_ = &form; }
     // Events for the next pumps: the first call's events go to the next doEvents() not yet scripted.
     void queuePump(std::vector<Event> events);
     // Lets `count` more pumps deliver nothing.
