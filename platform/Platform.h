@@ -19,8 +19,9 @@ public:
 };
 using PictureRef = std::shared_ptr<const Picture>;
 
-// Result of the two operations whose status the viewer tests.
-struct Status {
+// Result of the two operations whose status the viewer tests. (Not "Status": Xlib defines that name
+// as a macro.)
+struct Outcome {
     std::string failure;  // empty on success; otherwise what went wrong, for the run-time error
     bool ok() const { return failure.empty(); }
 };
@@ -57,14 +58,14 @@ public:
     virtual PictureRef imageHolderPicture(int holderNumber) = 0;
 
     // Makes Picture1 show `picture`; it is on screen once the next doEvents() has run.
-    virtual Status showInPicture1(PictureRef picture) = 0;
+    virtual Outcome showInPicture1(PictureRef picture) = 0;
 
     // Runs the handler of every pending event to completion and returns; returns at once when nothing
     // is pending.
     virtual void doEvents() = 0;
 
     // Clears what has been drawn on the window itself (not on the picture box).
-    virtual Status clearFormDrawing() = 0;
+    virtual Outcome clearFormDrawing() = 0;
 
     // Ends the process at once; nothing after the call runs.
     [[noreturn]] virtual void endProcess() = 0;

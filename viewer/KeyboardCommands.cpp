@@ -36,7 +36,7 @@ void Form1::Picture1_KeyPress(std::int16_t& KeyAscii) {
 }
 
 void Form1::endViewer() {
-    const platform::Status cleared = platform_.clearFormDrawing();
+    const platform::Outcome cleared = platform_.clearFormDrawing();
     if (!cleared.ok()) platform_.raiseRuntimeError("clearing Form1 failed: " + cleared.failure);
     platform_.endProcess();
 }

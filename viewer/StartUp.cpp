@@ -27,7 +27,7 @@ const platform::PictureRef& Form1::frame(int index) const {
 }
 
 void Form1::show(const platform::PictureRef& picture) {
-    const platform::Status status = platform_.showInPicture1(picture);
+    const platform::Outcome status = platform_.showInPicture1(picture);
     if (!status.ok()) platform_.raiseRuntimeError("setting the picture of Picture1 failed: " + status.failure);
 }
 

@@ -22,7 +22,7 @@ PictureRef ScriptedPlatform::imageHolderPicture(int holderNumber) {
     return holders_.at(static_cast<std::size_t>(holderNumber - 1));
 }
 
-Status ScriptedPlatform::showInPicture1(PictureRef picture) {
+Outcome ScriptedPlatform::showInPicture1(PictureRef picture) {
     const auto* scripted = dynamic_cast<const ScriptedPicture*>(picture.get());
     const int holder = scripted ? scripted->holderNumber : 0;
     log_.push_back("show " + std::to_string(holder));
@@ -69,7 +69,7 @@ void ScriptedPlatform::deliver(const Event& event) {
     }
 }
 
-Status ScriptedPlatform::clearFormDrawing() {
+Outcome ScriptedPlatform::clearFormDrawing() {
     log_.push_back("clear");
     if (failClear_) {
         failClear_ = false;

@@ -70,9 +70,9 @@ public:
 
     void run(FormEvents& form) override;
     PictureRef imageHolderPicture(int holderNumber) override;
-    Status showInPicture1(PictureRef picture) override;
+    Outcome showInPicture1(PictureRef picture) override;
     void doEvents() override;
-    Status clearFormDrawing() override;
+    Outcome clearFormDrawing() override;
     [[noreturn]] void endProcess() override;
     [[noreturn]] void raiseRuntimeError(std::string_view message) override;
 

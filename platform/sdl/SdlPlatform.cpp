@@ -101,7 +101,7 @@ PictureRef SdlPlatform::imageHolderPicture(int holderNumber) {
     return holders_.at(static_cast<std::size_t>(holderNumber - 1));
 }
 
-Status SdlPlatform::showInPicture1(PictureRef picture) {
+Outcome SdlPlatform::showInPicture1(PictureRef picture) {
     auto texture = std::dynamic_pointer_cast<const TexturePicture>(std::move(picture));
     if (!texture) return {"the picture was not made by this window system"};
     // Showing the picture already on show again changes nothing on screen.
@@ -116,7 +116,7 @@ void SdlPlatform::doEvents() {
     while (SDL_PollEvent(&event)) dispatch(event);
 }
 
-Status SdlPlatform::clearFormDrawing() {
+Outcome SdlPlatform::clearFormDrawing() {
     // The window's own surface lies wholly under the picture box; clearing it resets the back buffer,
     // over which the box is painted again at the next paint.
     needsPaint_ = true;
@@ -234,7 +234,7 @@ void SdlPlatform::onButtonUp(const SDL_MouseButtonEvent& button) {
 void SdlPlatform::closeRequested() {
     // A close request from the desktop ends the viewer the way its own commands do, so that it never
     // holds up a logout.
-    const Status cleared = clearFormDrawing();
+    const Outcome cleared = clearFormDrawing();
     if (!cleared.ok()) raiseRuntimeError(cleared.failure);
     endProcess();
 }

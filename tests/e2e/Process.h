@@ -1,0 +1,39 @@
+#pragma once
+// A child process for the end-to-end tests: started with extra environment, waited for with a
+// deadline, and killed when the test lets go of it.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class Process {
+public:
+    // Runs `argv` with `environment` ("NAME=value") added to this process's own. Standard output and
+    // error go to `outputFile` when given.
+    Process(std::vector<std::string> argv, std::vector<std::string> environment = {},
+            const std::string& outputFile = {});
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // The exit status once the process has ended within `deadline`; nothing if it is still running.
+    // A process ended by a signal reports 128 + the signal's number.
+    std::optional<int> waitForExit(std::chrono::milliseconds deadline);
+    bool running();
+    void terminate();
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a command to its end (at most 30 s) and returns its exit status.
+int runCommand(std::vector<std::string> argv, std::vector<std::string> environment = {});
+
+}  // namespace e2e

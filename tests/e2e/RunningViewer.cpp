@@ -1,0 +1,217 @@
+#include "RunningViewer.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include "Form1Description.h"
+#include "PictureBoxLayout.h"
+#include "jpeg/JpegDecoder.h"
+
+namespace e2e {
+
+namespace lay = platform::layout;
+const std::string expectedCaption(viewer::caption);
+
+// ---- Reference frames ----
+
+ReferenceFrames::ReferenceFrames() {
+    for (const auto jpeg : viewer::embeddedFrames()) {
+        std::vector<std::uint32_t> pixels(lay::pictureWidth * lay::pictureHeight);
+        const auto result = platform::jpeg::decodeXrgb(jpeg, reinterpret_cast<std::uint8_t*>(pixels.data()),
+                                                       lay::pictureWidth * 4);
+        if (!result.ok()) throw std::runtime_error("cannot decode a reference frame: " + result.error);
+        frames_.push_back(std::move(pixels));
+    }
+}
+
+const ReferenceFrames& ReferenceFrames::get() {
+    static const ReferenceFrames frames;
+    return frames;
+}
+
+std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& client) const {
+    // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly; compare
+    // every third pixel of the visible region.
+    double best = 1e300;
+    int bestFrame = -1;
+    for (int f = 0; f < static_cast<int>(frames_.size()); ++f) {
+        const auto& reference = frames_[static_cast<std::size_t>(f)];
+        double total = 0;
+        long samples = 0;
+        for (int y = 0; y < lay::innerVisibleHeight; y += 3) {
+            for (int x = 0; x < lay::innerWidth; x += 3) {
+                const std::uint32_t a = reference[static_cast<std::size_t>(y * lay::pictureWidth + x)];
+                const std::uint32_t b =
+                    client[static_cast<std::size_t>((y + lay::innerTop) * lay::clientWidth + x + lay::innerLeft)];
+                for (int shift = 0; shift < 24; shift += 8)
+                    total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                ++samples;
+            }
+        }
+        const double mean = total / static_cast<double>(samples * 3);
+        if (mean < best) {
+            best = mean;
+            bestFrame = f;
+        }
+    }
+    if (best > 0.5) return std::nullopt;
+    return bestFrame;
+}
+
+// ---- The running viewer ----
+
+namespace {
+
+std::string windowName(Display* display, Window window) {
+    XTextProperty text;
+    if (!XGetWMName(display, window, &text) || !text.value) return {};
+    std::string name(reinterpret_cast<const char*>(text.value), text.nitems);
+    XFree(text.value);
+    return name;
+}
+
+// Depth-first search of the window tree for a window with the caption.
+Window findByName(Display* display, Window root, const std::string& name) {
+    if (windowName(display, root) == name) return root;
+    Window parent, rootReturn, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = findByName(display, children[i], name);
+    if (children) XFree(children);
+    return found;
+}
+
+std::string viewerProgram() {
+    const char* path = std::getenv("H8VIEWER");
+    if (!path) throw std::runtime_error("H8VIEWER names no program");
+    return path;
+}
+
+std::string temporaryFile() {
+    char name[] = "/tmp/h8viewer-e2e-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    return name;
+}
+
+}  // namespace
+
+RunningViewer::RunningViewer(XSession& session)
+    : session_(session),
+      outputFile_(temporaryFile()),
+      process_({viewerProgram()}, {session.environment()}, outputFile_) {
+    Display* display = session_.display();
+    const bool found = waitUntil(
+        [&] {
+            window_ = findByName(display, DefaultRootWindow(display), expectedCaption);
+            XWindowAttributes attributes;
+            return window_ && XGetWindowAttributes(display, window_, &attributes) &&
+                   attributes.map_state == IsViewable;
+        },
+        patience);
+    if (!found) throw std::runtime_error("the viewer's window did not appear; it said: " + output());
+}
+
+std::string RunningViewer::output() const {
+    std::ifstream in(outputFile_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::uint32_t> RunningViewer::capture() const {
+    XImage* image = XGetImage(session_.display(), window_, 0, 0, lay::clientWidth, lay::clientHeight, AllPlanes,
+                              ZPixmap);
+    if (!image) throw std::runtime_error("XGetImage failed");
+    if (image->bits_per_pixel != 32) throw std::runtime_error("the X server must run at 24-bit colour");
+    std::vector<std::uint32_t> pixels(lay::clientWidth * lay::clientHeight);
+    for (int y = 0; y < lay::clientHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+        for (int x = 0; x < lay::clientWidth; ++x)
+            pixels[static_cast<std::size_t>(y * lay::clientWidth + x)] = row[x] & 0xFFFFFF;
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+std::optional<int> RunningViewer::shownFrame() const { return ReferenceFrames::get().identify(capture()); }
+
+std::optional<int> RunningViewer::waitForAnyFrame(std::chrono::milliseconds deadline) const {
+    std::optional<int> frame;
+    waitUntil([&] { return (frame = shownFrame()).has_value(); }, deadline);
+    return frame;
+}
+
+bool RunningViewer::waitForFrame(int frame, std::chrono::milliseconds deadline) const {
+    return waitUntil([&] { return shownFrame() == frame; }, deadline);
+}
+
+std::optional<int> RunningViewer::waitUntilStill(std::chrono::milliseconds still,
+                                                 std::chrono::milliseconds deadline) const {
+    using Clock = std::chrono::steady_clock;
+    std::optional<int> current;
+    auto since = Clock::now();
+    const bool settled = waitUntil(
+        [&] {
+            const auto frame = shownFrame();
+            if (!frame || frame != current) {
+                current = frame;
+                since = Clock::now();
+                return false;
+            }
+            return Clock::now() - since >= still;
+        },
+        deadline);
+    return settled ? current : std::nullopt;
+}
+
+std::vector<int> RunningViewer::watch(std::chrono::milliseconds duration) const {
+    std::vector<int> frames;
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        const auto frame = shownFrame();
+        if (frame && (frames.empty() || frames.back() != *frame)) frames.push_back(*frame);
+    }
+    return frames;
+}
+
+void RunningViewer::xdotool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "xdotool");
+    if (runCommand(arguments, {session_.environment()}) != 0)
+        throw std::runtime_error("xdotool " + arguments[1] + " failed");
+}
+
+void RunningViewer::key(const std::string& keysym) const { xdotool({"key", "--clearmodifiers", keysym}); }
+
+void RunningViewer::movePointer(int clientX, int clientY) const {
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(clientX), std::to_string(clientY)});
+}
+
+void RunningViewer::click(int count) const {
+    xdotool({"click", "--repeat", std::to_string(count), "--delay", "40", "1"});
+}
+
+void RunningViewer::requestClose() const {
+    Display* display = session_.display();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window_, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace e2e

@@ -1,0 +1,75 @@
+#pragma once
+// The real viewer program in a private X session, seen and driven as a user would: its window found by
+// caption, what it shows captured from the screen and matched against the decoded frames, keys and
+// pointer events sent through the X server's test extension (xdotool).
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Process.h"
+#include "XSession.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// Generous, for a loaded two-core machine: the tests wait for conditions, never for fixed times.
+inline constexpr std::chrono::milliseconds patience = 30s;
+
+// The 24 frames as the viewer should show them, decoded from the same files it carries.
+class ReferenceFrames {
+public:
+    static const ReferenceFrames& get();
+    // The frame whose visible region the client-area pixels match, or nothing if none does.
+    std::optional<int> identify(const std::vector<std::uint32_t>& client) const;
+    const std::vector<std::uint32_t>& frame(int index) const { return frames_[static_cast<std::size_t>(index)]; }
+
+private:
+    ReferenceFrames();
+    std::vector<std::vector<std::uint32_t>> frames_;  // 1024 x 768, XRGB
+};
+
+class RunningViewer {
+public:
+    explicit RunningViewer(XSession& session);  // starts the viewer and waits for its window
+
+    Window window() const { return window_; }
+    Process& process() { return process_; }
+    std::string output() const;  // what the program wrote to stdout and stderr
+
+    // The client area's pixels, 1018 x 736 XRGB.
+    std::vector<std::uint32_t> capture() const;
+    std::optional<int> shownFrame() const;
+    // Waits until the window shows one of the frames; gives it.
+    std::optional<int> waitForAnyFrame(std::chrono::milliseconds deadline = patience) const;
+    // Waits until the window shows `frame`.
+    bool waitForFrame(int frame, std::chrono::milliseconds deadline = patience) const;
+    // Waits until the shown frame has stayed the same for `still`; gives that frame.
+    std::optional<int> waitUntilStill(std::chrono::milliseconds still = 600ms,
+                                      std::chrono::milliseconds deadline = patience) const;
+    // Watches the window for `duration`, collecting the frames it shows, in order, without repeats.
+    std::vector<int> watch(std::chrono::milliseconds duration) const;
+
+    void key(const std::string& keysym) const;  // as typed on the keyboard
+    void movePointer(int clientX, int clientY) const;
+    void click(int count = 1) const;
+    void requestClose() const;  // the window manager's close request
+
+private:
+    void xdotool(std::vector<std::string> arguments) const;
+
+    XSession& session_;
+    std::string outputFile_;
+    Process process_;
+    Window window_ = 0;
+};
+
+// The caption the viewer's window must carry.
+extern const std::string expectedCaption;
+
+}  // namespace e2e

@@ -1,0 +1,129 @@
+// The real program in a real X server: its window, what it shows, and how it ends.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include "PictureBoxLayout.h"
+#include "RunningViewer.h"
+
+namespace e2e {
+namespace {
+
+namespace lay = platform::layout;
+
+class ViewerWindow : public ::testing::Test {
+protected:
+    XSession session;
+    RunningViewer viewer{session};
+};
+
+std::vector<unsigned long> longProperty(Display* display, Window window, const char* name) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 32, False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) == Success && data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + items);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+TEST_F(ViewerWindow, HasTheCaptionAFixedClientAreaAndNoWindowButtons) {
+    Display* display = session.display();
+    XTextProperty name;
+    ASSERT_TRUE(XGetWMName(display, viewer.window(), &name));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name.value), name.nitems), expectedCaption);
+    XFree(name.value);
+
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, viewer.window(), &attributes));
+    EXPECT_EQ(attributes.width, 1018);
+    EXPECT_EQ(attributes.height, 736);
+
+    // The window manager may not resize it: smallest and largest size are the same.
+    XSizeHints hints;
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, viewer.window(), &hints, &supplied));
+    ASSERT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize));
+    EXPECT_EQ(hints.min_width, 1018);
+    EXPECT_EQ(hints.max_width, 1018);
+    EXPECT_EQ(hints.min_height, 736);
+    EXPECT_EQ(hints.max_height, 736);
+
+    // Motif hints: functions and decorations given; moving the only function; border and title only.
+    const auto motif = longProperty(display, viewer.window(), "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_EQ(motif[0], 0x3ul);
+    EXPECT_EQ(motif[1], 0x4ul);
+    EXPECT_EQ(motif[2], 0xAul);
+    EXPECT_TRUE(longProperty(display, viewer.window(), "_NET_WM_ICON").empty()) << "no icon in the caption bar";
+}
+
+TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
+    std::vector<std::uint32_t> client;
+    std::optional<int> frame;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            client = viewer.capture();
+            frame = ReferenceFrames::get().identify(client);
+            return frame.has_value();
+        },
+        patience));
+    const auto& reference = ReferenceFrames::get().frame(*frame);
+    auto at = [&](int x, int y) { return client[static_cast<std::size_t>(y * lay::clientWidth + x)]; };
+    auto framePixel = [&](int x, int y) { return reference[static_cast<std::size_t>(y * lay::pictureWidth + x)]; };
+
+    // Frame pixels land unchanged, shifted by the border, up to column 1013 and row 733.
+    int differing = 0;
+    for (int y = 0; y < lay::innerVisibleHeight; ++y)
+        for (int x = 0; x < lay::innerWidth; ++x)
+            if (at(x + 2, y + 2) != (framePixel(x, y) & 0xFFFFFFu)) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    // The sunken edge: shadow outside, darker shadow inside, on the top and left; light on the right.
+    EXPECT_EQ(at(0, 0), 0xA0A0A0u);
+    EXPECT_EQ(at(0, 400), 0xA0A0A0u);
+    EXPECT_EQ(at(1, 1), 0x696969u);
+    EXPECT_EQ(at(1, 400), 0x696969u);
+    EXPECT_EQ(at(1017, 400), 0xFFFFFFu);
+    EXPECT_EQ(at(1016, 400), 0xE3E3E3u);
+}
+
+TEST_F(ViewerWindow, PlaysEveryFrameForwardAndWrapsAround) {
+    const std::vector<int> seen = viewer.watch(3s);
+    ASSERT_GE(seen.size(), 30u) << "at 24 frames a second, three seconds show far more than 30 frames";
+    int wraps = 0;
+    std::vector<bool> shown(24);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        const int step = (seen[i] - seen[i - 1] + 24) % 24;
+        // Forward by one frame each time; a busy machine may let the camera miss one now and then.
+        EXPECT_TRUE(step >= 1 && step <= 3) << "from frame " << seen[i - 1] << " to " << seen[i];
+        if (seen[i] < seen[i - 1]) ++wraps;
+        shown[static_cast<std::size_t>(seen[i])] = true;
+    }
+    EXPECT_GE(wraps, 1) << "from frame 23 back to frame 0";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 24);
+}
+
+TEST_F(ViewerWindow, ACloseRequestFromTheDesktopEndsItWithStatusZero) {
+    ASSERT_TRUE(viewer.waitForAnyFrame().has_value());
+    viewer.requestClose();
+    EXPECT_EQ(viewer.process().waitForExit(patience), 0) << viewer.output();
+}
+
+TEST_F(ViewerWindow, LosingTheDisplayEndsItWithAMessageAndAFailureStatus) {
+    ASSERT_TRUE(viewer.waitForAnyFrame().has_value());
+    session.killServer();
+    const auto status = viewer.process().waitForExit(patience);
+    ASSERT_TRUE(status.has_value()) << "the viewer must not keep running without its display";
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(viewer.output().find("lost the connection to the display"), std::string::npos) << viewer.output();
+}
+
+}  // namespace
+}  // namespace e2e

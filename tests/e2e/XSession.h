@@ -1,0 +1,38 @@
+#pragma once
+// A private X server with a window manager that honours Motif hints, for one test.
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Process.h"
+
+namespace e2e {
+
+// Polls `condition` every few milliseconds until it holds or `deadline` passes.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline);
+
+class XSession {
+public:
+    XSession();  // starts Xvfb on a free display, then mwm, and waits for both
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    Display* display() const { return display_; }
+    const std::string& name() const { return name_; }  // ":N"
+    std::string environment() const { return "DISPLAY=" + name_; }
+    // Ends the X server, as when a desktop session goes away.
+    void killServer();
+
+private:
+    std::unique_ptr<Process> server_;
+    std::unique_ptr<Process> windowManager_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+}  // namespace e2e
