@@ -38,32 +38,27 @@ const ReferenceFrames& ReferenceFrames::get() {
 }
 
 std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& client) const {
-    // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly; compare
-    // every third pixel of the visible region.
-    double best = 1e300;
-    int bestFrame = -1;
+    // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly. Compare
+    // every third pixel of the visible region, giving up on a frame as soon as it cannot match.
+    constexpr int stride = 3;
+    constexpr double allowedMeanDifference = 0.5;
+    const long samples = ((lay::innerVisibleHeight + stride - 1) / stride) * ((lay::innerWidth + stride - 1) / stride);
+    const long allowedTotal = static_cast<long>(allowedMeanDifference * static_cast<double>(samples) * 3);
     for (int f = 0; f < static_cast<int>(frames_.size()); ++f) {
         const auto& reference = frames_[static_cast<std::size_t>(f)];
-        double total = 0;
-        long samples = 0;
-        for (int y = 0; y < lay::innerVisibleHeight; y += 3) {
-            for (int x = 0; x < lay::innerWidth; x += 3) {
+        long total = 0;
+        for (int y = 0; y < lay::innerVisibleHeight && total <= allowedTotal; y += stride) {
+            for (int x = 0; x < lay::innerWidth; x += stride) {
                 const std::uint32_t a = reference[static_cast<std::size_t>(y * lay::pictureWidth + x)];
                 const std::uint32_t b =
                     client[static_cast<std::size_t>((y + lay::innerTop) * lay::clientWidth + x + lay::innerLeft)];
                 for (int shift = 0; shift < 24; shift += 8)
                     total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-                ++samples;
             }
         }
-        const double mean = total / static_cast<double>(samples * 3);
-        if (mean < best) {
-            best = mean;
-            bestFrame = f;
-        }
+        if (total <= allowedTotal) return f;
     }
-    if (best > 0.5) return std::nullopt;
-    return bestFrame;
+    return std::nullopt;
 }
 
 // ---- The running viewer ----
@@ -175,13 +170,16 @@ std::optional<int> RunningViewer::waitUntilStill(std::chrono::milliseconds still
     return settled ? current : std::nullopt;
 }
 
-std::vector<int> RunningViewer::watch(std::chrono::milliseconds duration) const {
+std::vector<int> RunningViewer::watch(const std::function<bool(const std::vector<int>&)>& enough,
+                                     std::chrono::milliseconds deadline) const {
     std::vector<int> frames;
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        const auto frame = shownFrame();
-        if (frame && (frames.empty() || frames.back() != *frame)) frames.push_back(*frame);
-    }
+    waitUntil(
+        [&] {
+            const auto frame = shownFrame();
+            if (frame && (frames.empty() || frames.back() != *frame)) frames.push_back(*frame);
+            return enough(frames);
+        },
+        deadline);
     return frames;
 }
 

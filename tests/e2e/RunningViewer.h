@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,8 +53,10 @@ public:
     // Waits until the shown frame has stayed the same for `still`; gives that frame.
     std::optional<int> waitUntilStill(std::chrono::milliseconds still = 600ms,
                                       std::chrono::milliseconds deadline = patience) const;
-    // Watches the window for `duration`, collecting the frames it shows, in order, without repeats.
-    std::vector<int> watch(std::chrono::milliseconds duration) const;
+    // Watches the window, collecting the frames it shows, in order and without repeats, until they are
+    // `enough` or the deadline passes.
+    std::vector<int> watch(const std::function<bool(const std::vector<int>&)>& enough,
+                           std::chrono::milliseconds deadline = patience) const;
 
     void key(const std::string& keysym) const;  // as typed on the keyboard
     void movePointer(int clientX, int clientY) const;

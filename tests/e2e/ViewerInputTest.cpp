@@ -1,0 +1,106 @@
+// Keys and the mouse on the real program, checked by the frames its window shows.
+#include <gtest/gtest.h>
+
+#include "RunningViewer.h"
+
+namespace e2e {
+namespace {
+
+class ViewerInput : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(viewer.waitForAnyFrame().has_value()); }
+
+    // Halts the animation with a key and gives the frame it rests on.
+    int halt(const std::string& keysym = "asterisk") {
+        viewer.key(keysym);
+        const auto frame = viewer.waitUntilStill();
+        if (!frame) ADD_FAILURE() << "the animation did not come to rest after " << keysym;
+        return frame.value_or(-1);
+    }
+    // Waits for `frame` and checks that the animation then stays on it.
+    void expectRestingOn(int frame) {
+        EXPECT_TRUE(viewer.waitForFrame(frame)) << "frame " << frame << " never came";
+        EXPECT_EQ(viewer.waitUntilStill(), frame);
+    }
+    // Watches a running animation for a dozen changes and checks their direction.
+    void expectRunning(int direction) {
+        const std::vector<int> seen = viewer.watch([](const auto& frames) { return frames.size() >= 12; });
+        ASSERT_GE(seen.size(), 12u);
+        for (std::size_t i = 2; i < seen.size(); ++i) {  // the first change may still be the command's own
+            // One frame a step, or a few where a busy machine let the camera miss some.
+            const int step = ((seen[i] - seen[i - 1]) * direction + 24) % 24;
+            EXPECT_TRUE(step >= 1 && step <= 6) << seen[i - 1] << " -> " << seen[i];
+        }
+    }
+
+    XSession session;
+    RunningViewer viewer{session};
+};
+
+TEST_F(ViewerInput, StarStopsThePlayDotAndSpaceStepForwardSlashStepsBack) {
+    const int rest = halt();
+    viewer.key("period");
+    expectRestingOn((rest + 1) % 24);
+    viewer.key("space");
+    expectRestingOn((rest + 2) % 24);
+    viewer.key("slash");
+    expectRestingOn((rest + 1) % 24);
+    viewer.key("slash");
+    expectRestingOn(rest);
+}
+
+TEST_F(ViewerInput, MinusRunsBackwardPlusAndCommaForward) {
+    viewer.key("minus");
+    expectRunning(-1);
+    viewer.key("plus");
+    expectRunning(+1);
+    viewer.key("minus");
+    expectRunning(-1);
+    viewer.key("comma");
+    expectRunning(+1);
+}
+
+TEST_F(ViewerInput, TheNumericKeypadGivesTheSameCommands) {
+    const int rest = halt("KP_Multiply");
+    viewer.key("KP_Divide");
+    expectRestingOn((rest + 23) % 24);
+    viewer.key("KP_Subtract");
+    expectRunning(-1);
+    viewer.key("KP_Add");
+    expectRunning(+1);
+}
+
+TEST_F(ViewerInput, OtherKeysDoNothing) {
+    const int rest = halt();
+    for (const char* keysym : {"a", "Return", "F1", "Left", "equal", "BackSpace"}) viewer.key(keysym);
+    EXPECT_EQ(viewer.waitUntilStill(), rest);
+    EXPECT_TRUE(viewer.process().running());
+}
+
+TEST_F(ViewerInput, AfterAClickPointerMovesDownStepForwardAndUpStepBack) {
+    viewer.movePointer(500, 300);
+    viewer.click();  // into stepping mode; the animation runs on until the pointer moves
+    viewer.movePointer(500, 310);
+    const auto rest = viewer.waitUntilStill();
+    ASSERT_TRUE(rest.has_value()) << "the first move must halt the animation";
+    viewer.movePointer(500, 320);
+    expectRestingOn((*rest + 1) % 24);
+    viewer.movePointer(600, 320);  // level counts as down
+    expectRestingOn((*rest + 2) % 24);
+    viewer.movePointer(600, 200);
+    expectRestingOn((*rest + 1) % 24);
+}
+
+TEST_F(ViewerInput, EscEndsTheViewerWithStatusZero) {
+    viewer.key("Escape");
+    EXPECT_EQ(viewer.process().waitForExit(patience), 0) << viewer.output();
+}
+
+TEST_F(ViewerInput, ADoubleClickEndsTheViewerWithStatusZero) {
+    viewer.movePointer(400, 400);
+    viewer.click(2);
+    EXPECT_EQ(viewer.process().waitForExit(patience), 0) << viewer.output();
+}
+
+}  // namespace
+}  // namespace e2e
