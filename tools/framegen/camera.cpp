@@ -76,8 +76,8 @@ StereoRig fitStereoRig(const CameraPlacement& placement, const std::vector<Vec3>
         const double high = std::min(leftBox.right - left.high, rightBox.right - right.high);
         if (low <= high) {
             const double leftCenterX = 0.5 * (low + high);
-            const double centerY = 0.5 * (leftBox.top + leftBox.bottom) +
-                                   0.5 * focal * (slopeY.high + slopeY.low);
+            const double centerY =
+                0.5 * (leftBox.top + leftBox.bottom) + 0.5 * focal * (slopeY.high + slopeY.low);
             return StereoRig(placement, focal, focalTimesSeparation / focal, leftCenterX,
                              leftCenterX + offset, centerY);
         }

@@ -1,30 +1,15 @@
 #include "jpeg_writer.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 
-#include <jpeglib.h>
+#include "jpeg_error.h"
 
 namespace framegen {
 namespace {
-
-// libjpeg reports errors through a callback that must not return; it jumps back to the
-// encoder with the library's message.
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr info) {
-    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
 
 void configure(jpeg_compress_struct& info, const Image& image) {
     info.image_width = static_cast<JDIMENSION>(image.width);
@@ -46,9 +31,8 @@ void configure(jpeg_compress_struct& info, const Image& image) {
 
 std::vector<std::uint8_t> encodeJpeg(const Image& image) {
     jpeg_compress_struct info{};
-    ErrorManager errors{};
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onError;
+    JpegErrorManager errors{};
+    info.err = useJpegErrors(errors);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(errors.jump)) {
@@ -61,8 +45,8 @@ std::vector<std::uint8_t> encodeJpeg(const Image& image) {
     configure(info, image);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        auto* row = const_cast<JSAMPLE*>(&image.rgb[3 * static_cast<std::size_t>(
-                                                          info.next_scanline) * image.width]);
+        auto* row = const_cast<JSAMPLE*>(
+            &image.rgb[3 * static_cast<std::size_t>(info.next_scanline) * image.width]);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -73,7 +57,8 @@ std::vector<std::uint8_t> encodeJpeg(const Image& image) {
 
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 

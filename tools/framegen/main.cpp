@@ -26,8 +26,8 @@ int parseInt(const std::string& flag, const char* text, int low, int high) {
     std::size_t used = 0;
     const int value = std::stoi(text, &used);
     if (used != std::string(text).size() || value < low || value > high) {
-        throw std::invalid_argument(flag + " wants a number from " + std::to_string(low) +
-                                    " to " + std::to_string(high));
+        throw std::invalid_argument(flag + " wants a number from " + std::to_string(low) + " to " +
+                                    std::to_string(high));
     }
     return value;
 }

@@ -57,9 +57,8 @@ void addCrankWebs(Scene& scene, Side side, Row row, const MechanismPose& pose,
     const double angle = std::atan2(pin.y, pin.x - x) + kPi / 2;
     const Transform worldFromWeb = shaftFrame(side, angle, dims);
     const double r = dims.crankRadius;
-    const Profile web = row == kFront
-                            ? Profile{GearProfile{0, 0.95, 0, {{{0, 0.5}, 0.22}}}}
-                            : Profile{PartDiscProfile{0.9, 0.42, {{0, -r}, 0.34}}};
+    const Profile web = row == kFront ? Profile{GearProfile{0, 0.95, 0, {{{0, 0.5}, 0.22}}}}
+                                      : Profile{PartDiscProfile{0.9, 0.42, {{0, -r}, 0.34}}};
     for (double sign : {-1.0, 1.0}) {
         const double z = dims.rowZ[row] + sign * (kPinHalfLength + 0.5 * kWebThickness);
         scene.add(worldFromWeb, Extrusion(web, z - 0.5 * kWebThickness, z + 0.5 * kWebThickness),

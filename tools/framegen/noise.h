@@ -35,11 +35,13 @@ inline double valueNoise(Vec3 p, std::uint32_t seed) {
     auto fade = [](double t) { return t * t * (3 - 2 * t); };
     const double u = fade(p.x - fx), v = fade(p.y - fy), w = fade(p.z - fz);
     auto mix = [](double a, double b, double t) { return a + t * (b - a); };
-    auto corner = [&](int dx, int dy, int dz) { return latticeValue(x + dx, y + dy, z + dz, seed); };
-    const double bottom = mix(mix(corner(0, 0, 0), corner(1, 0, 0), u),
-                              mix(corner(0, 1, 0), corner(1, 1, 0), u), v);
-    const double top = mix(mix(corner(0, 0, 1), corner(1, 0, 1), u),
-                           mix(corner(0, 1, 1), corner(1, 1, 1), u), v);
+    auto corner = [&](int dx, int dy, int dz) {
+        return latticeValue(x + dx, y + dy, z + dz, seed);
+    };
+    const double bottom =
+        mix(mix(corner(0, 0, 0), corner(1, 0, 0), u), mix(corner(0, 1, 0), corner(1, 1, 0), u), v);
+    const double top =
+        mix(mix(corner(0, 0, 1), corner(1, 0, 1), u), mix(corner(0, 1, 1), corner(1, 1, 1), u), v);
     return mix(bottom, top, w);
 }
 

@@ -127,8 +127,8 @@ Vec3 shadeHit(const Scene& scene, const Ray& ray, const ObjectHit& found, std::u
     }
     const Vec3 own = diffuse * surface.albedo + Vec3{highlight, highlight, highlight};
     if (m.opacity >= 1) return own;
-    const Vec3 behind = trace(scene, {p - 2e-5 * geometric, ray.direction}, seed, found.object,
-                              layer + 1);
+    const Vec3 behind =
+        trace(scene, {p - 2e-5 * geometric, ray.direction}, seed, found.object, layer + 1);
     return m.opacity * own + (1 - m.opacity) * behind + Vec3{highlight, highlight, highlight};
 }
 
@@ -144,8 +144,7 @@ std::uint8_t toByte(double v) {
 }
 
 // Averages a jittered grid of samples over the pixel.
-Vec3 renderPixel(const Scene& scene, const StereoRig& rig, View view, int column, int row,
-                 int n) {
+Vec3 renderPixel(const Scene& scene, const StereoRig& rig, View view, int column, int row, int n) {
     Vec3 sum;
     for (int sy = 0; sy < n; ++sy) {
         for (int sx = 0; sx < n; ++sx) {
@@ -162,12 +161,12 @@ Vec3 renderPixel(const Scene& scene, const StereoRig& rig, View view, int column
 
 void renderRow(const Scene& scene, const StereoRig& rig, const RenderSettings& settings, int row,
                Image& image) {
-    for (auto [view, box] : {std::pair{View::LeftImage, kLeftBox},
-                             std::pair{View::RightImage, kRightBox}}) {
+    for (auto [view, box] :
+         {std::pair{View::LeftImage, kLeftBox}, std::pair{View::RightImage, kRightBox}}) {
         for (int column = box.left; column <= box.right; ++column) {
             const Vec3 c = renderPixel(scene, rig, view, column, row, settings.samplesPerSide);
-            std::uint8_t* out = &image.rgb[3 * (static_cast<std::size_t>(row) * image.width +
-                                                column)];
+            std::uint8_t* out =
+                &image.rgb[3 * (static_cast<std::size_t>(row) * image.width + column)];
             out[0] = toByte(c.x), out[1] = toByte(c.y), out[2] = toByte(c.z);
         }
     }
@@ -182,7 +181,8 @@ StereoRig frameCamera(const RenderSettings& settings, const Dimensions& dims) {
         perFrame[frame] = probeOutline(buildScene(poseAt(frame, dims), dims), worldFromCamera);
     });
     std::vector<Vec3> points;
-    for (const auto& outline : perFrame) points.insert(points.end(), outline.begin(), outline.end());
+    for (const auto& outline : perFrame)
+        points.insert(points.end(), outline.begin(), outline.end());
     return fitStereoRig(kViewpoint, points, shrunk(kLeftBox, kFitMargin),
                         shrunk(kRightBox, kFitMargin), Disparity{});
 }
@@ -190,9 +190,8 @@ StereoRig frameCamera(const RenderSettings& settings, const Dimensions& dims) {
 Image renderFrame(const Scene& scene, const StereoRig& rig, const RenderSettings& settings) {
     Image image;
     const int rows = kLeftBox.bottom - kLeftBox.top + 1;
-    parallelFor(rows, settings.threads, [&](int i) {
-        renderRow(scene, rig, settings, kLeftBox.top + i, image);
-    });
+    parallelFor(rows, settings.threads,
+                [&](int i) { renderRow(scene, rig, settings, kLeftBox.top + i, image); });
     return image;
 }
 

@@ -66,10 +66,7 @@ Hit makeHit(const Ray& ray, double t, bool onSide, bool inner) {
 }  // namespace
 
 Cylinder::Cylinder(double radius, double z0, double z1)
-    : radius_(radius),
-      z0_(z0),
-      z1_(z1),
-      boundingRadius_(std::hypot(radius, 0.5 * (z1 - z0))) {}
+    : radius_(radius), z0_(z0), z1_(z1), boundingRadius_(std::hypot(radius, 0.5 * (z1 - z0))) {}
 
 std::optional<Hit> Cylinder::intersect(const Ray& ray, double tMax) const {
     const Interval in =
@@ -121,8 +118,8 @@ std::optional<Hit> Extrusion::intersect(const Ray& ray, double tMax) const {
         const double d = distanceTo(profile_, {p.x, p.y});
         if (d < 1e-5) {
             const bool onEnd = step == 0 && !in.enterOnSide && t == in.enter;
-            const Vec3 n = onEnd ? Vec3{0, 0, ray.direction.z > 0 ? -1.0 : 1.0}
-                                 : sideNormal({p.x, p.y});
+            const Vec3 n =
+                onEnd ? Vec3{0, 0, ray.direction.z > 0 ? -1.0 : 1.0} : sideNormal({p.x, p.y});
             return Hit{t, p, n, false};
         }
         if (speed2d < 1e-12) return std::nullopt;  // the outline never comes nearer
