@@ -83,4 +83,26 @@ struct Ray {
     Vec3 at(double t) const { return origin + t * direction; }
 };
 
+// A sphere round a part or a group of parts: a ray that misses it misses them all.
+struct BoundingSphere {
+    Vec3 center;
+    double radius = -1;  // negative: empty
+
+    bool mayHit(const Ray& ray, double tMax) const {
+        const Vec3 oc = center - ray.origin;
+        const double along = dot(oc, ray.direction);  // ray directions are unit vectors
+        if (dot(oc, oc) - along * along > radius * radius) return false;
+        return along + radius >= 0 && along - radius <= tMax;
+    }
+
+    BoundingSphere enclosing(const BoundingSphere& other) const {
+        if (radius < 0) return other;
+        const double gap = length(other.center - center);
+        if (gap + other.radius <= radius) return *this;
+        if (gap + radius <= other.radius) return other;
+        const double r = 0.5 * (gap + radius + other.radius);
+        return {center + ((r - radius) / gap) * (other.center - center), r};
+    }
+};
+
 }  // namespace framegen

@@ -20,7 +20,7 @@ SurfaceSample grain(const Material& m, const Hit& hit) {
     const double ny = valueNoise(p + Vec3{0, e, 0}, 11) - valueNoise(p, 11);
     const double nz = valueNoise(p + Vec3{0, 0, e}, 11) - valueNoise(p, 11);
     const Vec3 tilt = Vec3{nx, ny, nz} - dot(Vec3{nx, ny, nz}, hit.partNormal) * hit.partNormal;
-    return {(0.8 + 0.4 * n) * m.albedo, normalized(hit.partNormal - 0.6 * tilt)};
+    return {(0.86 + 0.28 * n) * m.albedo, normalized(hit.partNormal - 0.35 * tilt)};
 }
 
 // Inside a ring groove the round side turns its face up or down and lies in shade.
@@ -78,7 +78,7 @@ Material rod() { return {rgb(150, 146, 136), 0.6, 60}; }
 
 Material bearing() { return {rgb(58, 58, 61), 0.5, 50, 1, Detail::Needles}; }
 
-Material link() { return {rgb(150, 235, 150), 0.5, 60, 0.42}; }
+Material link() { return {rgb(165, 250, 165), 0.5, 60, 0.5}; }
 
 }  // namespace materials
 

@@ -147,10 +147,15 @@ MechanismPose poseAt(int frame, const Dimensions& dims) {
 Scene buildScene(const MechanismPose& pose, const Dimensions& dims) {
     Scene scene;
     for (Side side : {kLeft, kRight}) {
+        scene.beginGroup();
         addGear(scene, side, pose, dims);
         for (Row row : {kFront, kBack}) {
+            scene.beginGroup();
             addCrankWebs(scene, side, row, pose, dims);
-            for (Bank bank : {kUpper, kLower}) addPiston(scene, side, row, bank, pose, dims);
+            for (Bank bank : {kUpper, kLower}) {
+                scene.beginGroup();
+                addPiston(scene, side, row, bank, pose, dims);
+            }
         }
     }
     return scene;

@@ -24,7 +24,7 @@ struct Image {
 };
 
 struct RenderSettings {
-    int samplesPerSide = 3;  // supersampling grid per pixel
+    int samplesPerSide = 4;  // supersampling grid per pixel
     unsigned threads = 0;    // 0: one per core
 };
 

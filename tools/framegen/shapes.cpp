@@ -139,18 +139,14 @@ Shape::Shape(const Transform& worldFromPart, ShapeKind kind)
     : worldFromPart_(worldFromPart), kind_(std::move(kind)) {
     std::visit(
         [this](const auto& shape) {
-            center_ = worldFromPart_.point(shape.partCenter());
-            radius_ = shape.boundingRadius();
+            bound_ = {worldFromPart_.point(shape.partCenter()), shape.boundingRadius()};
         },
         kind_);
 }
 
 std::optional<Hit> Shape::intersect(const Ray& worldRay, double tMax) const {
     // Cheap rejection by the bounding sphere before the exact test in the part's frame.
-    const Vec3 oc = center_ - worldRay.origin;
-    const double along = dot(oc, worldRay.direction);
-    if (dot(oc, oc) - along * along > radius_ * radius_) return std::nullopt;
-    if (along + radius_ < 0 || along - radius_ > tMax) return std::nullopt;
+    if (!bound_.mayHit(worldRay, tMax)) return std::nullopt;
     const Ray partRay{worldFromPart_.inversePoint(worldRay.origin),
                       worldFromPart_.inverseVector(worldRay.direction)};
     return std::visit([&](const auto& shape) { return shape.intersect(partRay, tMax); }, kind_);

@@ -64,12 +64,12 @@ class Shape {
     Shape(const Transform& worldFromPart, ShapeKind kind);
     std::optional<Hit> intersect(const Ray& worldRay, double tMax) const;
     const Transform& worldFromPart() const { return worldFromPart_; }
+    const BoundingSphere& bound() const { return bound_; }
 
   private:
     Transform worldFromPart_;
     ShapeKind kind_;
-    Vec3 center_;
-    double radius_;
+    BoundingSphere bound_;
 };
 
 }  // namespace framegen
