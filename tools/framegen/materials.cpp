@@ -23,6 +23,13 @@ SurfaceSample grain(const Material& m, const Hit& hit) {
     return {(0.86 + 0.28 * n) * m.albedo, normalized(hit.partNormal - 0.35 * tilt)};
 }
 
+// Machined cast metal: faint broad mottling and a fine even tooth.
+SurfaceSample cast(const Material& m, const Hit& hit) {
+    const double broad = valueNoise(5.0 * hit.partPoint, 21);
+    const double fine = valueNoise(60.0 * hit.partPoint, 22);
+    return {(0.9 + 0.12 * broad + 0.06 * fine) * m.albedo, hit.partNormal};
+}
+
 // Inside a ring groove the round side turns its face up or down and lies in shade.
 SurfaceSample grooved(const Material& m, SurfaceSample s, const Hit& hit) {
     const bool roundSide = std::fabs(hit.partNormal.z) < 0.5 && !hit.inner;
@@ -57,6 +64,8 @@ SurfaceSample sampleSurface(const Material& m, const Hit& hit) {
     switch (m.detail) {
         case Detail::Grain:
             return grooved(m, grain(m, hit), hit);
+        case Detail::Cast:
+            return cast(m, hit);
         case Detail::Needles:
             return needles(m, hit);
         case Detail::None:
@@ -72,7 +81,7 @@ Material piston() {
     return m;
 }
 
-Material khaki() { return {rgb(160, 148, 114), 0.4, 40}; }
+Material khaki() { return {rgb(160, 148, 114), 0.4, 40, 1, Detail::Cast}; }
 
 Material rod() { return {rgb(150, 146, 136), 0.6, 60}; }
 

@@ -9,7 +9,7 @@
 
 namespace framegen {
 
-enum class Detail { None, Grain, Needles };
+enum class Detail { None, Grain, Cast, Needles };
 
 struct Material {
     Vec3 albedo;  // display-space colour in 0..1
