@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "frame_layout.h"
+#include "framing.h"
 #include "mechanism.h"
-#include "render.h"
+#include "scene.h"
 
 namespace framegen {
 namespace {
@@ -15,7 +17,7 @@ const Dimensions kDims;
 
 class StereoCamera : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { rig_ = new StereoRig(frameCamera(RenderSettings{})); }
+    static void SetUpTestSuite() { rig_ = new StereoRig(frameCamera(0)); }
     static void TearDownTestSuite() {
         delete rig_;
         rig_ = nullptr;

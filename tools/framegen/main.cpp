@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framing.h"
 #include "jpeg_writer.h"
 #include "mechanism.h"
 #include "render.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     try {
         const Options options = parseOptions(argc, argv);
         const auto start = std::chrono::steady_clock::now();
-        const framegen::StereoRig rig = framegen::frameCamera(options.settings);
+        const framegen::StereoRig rig = framegen::frameCamera(options.settings.threads);
         for (int frame : options.frames) {
             const framegen::Scene scene = framegen::buildScene(framegen::poseAt(frame));
             const framegen::Image image = framegen::renderFrame(scene, rig, options.settings);

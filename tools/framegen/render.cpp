@@ -1,22 +1,13 @@
 #include "render.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <functional>
-#include <thread>
 
 #include "noise.h"
+#include "parallel.h"
 
 namespace framegen {
 namespace {
-
-// Obliquely from the front, above and left: the front end comes to the lower right.
-const CameraPlacement kViewpoint{{-14.8, 11.4, 21.6}, {0, 0, 0.35}};
-
-// The probe that frames the camera looks this far off the axis, in each direction.
-constexpr double kProbeHalfWidth = 0.3, kProbeHalfHeight = 0.36, kProbeStep = 0.0015;
-constexpr int kFitMargin = 4;  // pixels, for the probe's coarser sampling
 
 struct Light {
     Vec3 toward;  // unit vector pointing at the light
@@ -30,72 +21,10 @@ constexpr double kKeySpread = 0.03;      // soft shadow edges: the key light is 
 constexpr double kOcclusionReach = 0.7;  // world units
 constexpr int kMaxLayers = 4;            // translucent layers seen through before giving up
 
-unsigned threadCount(unsigned wanted) {
-    if (wanted > 0) return wanted;
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// Runs body(i) for every i in [0, count) on several threads; each call owns its own output.
-void parallelFor(int count, unsigned threads, const std::function<void(int)>& body) {
-    std::atomic<int> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threadCount(threads); ++t) {
-        workers.emplace_back([&] {
-            for (int i = next++; i < count; i = next++) body(i);
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-}
-
-// Seen from the middle eye: the hits on the probe grid that lie on an outline or are nearest
-// or farthest, the only ones that can decide the framing.
-std::vector<Vec3> probeOutline(const Scene& scene, const Transform& worldFromCamera) {
-    const int columns = static_cast<int>(2 * kProbeHalfWidth / kProbeStep) + 1;
-    const int rows = static_cast<int>(2 * kProbeHalfHeight / kProbeStep) + 1;
-    std::vector<double> depth(static_cast<std::size_t>(columns) * rows, -1);
-    std::vector<Vec3> hits(depth.size());
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const Vec3 direction{-kProbeHalfWidth + c * kProbeStep,
-                                 -kProbeHalfHeight + r * kProbeStep, 1};
-            const Ray ray{worldFromCamera.translation,
-                          normalized(worldFromCamera.vector(direction))};
-            if (auto hit = scene.nearest(ray)) {
-                const Vec3 p = worldFromCamera.inversePoint(ray.at(hit->hit.t));
-                depth[r * columns + c] = p.z;
-                hits[r * columns + c] = p;
-            }
-        }
-    }
-    std::vector<Vec3> outline;
-    auto missed = [&](int r, int c) {
-        return r < 0 || c < 0 || r >= rows || c >= columns || depth[r * columns + c] < 0;
-    };
-    std::size_t nearest = 0, farthest = 0;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::size_t i = r * columns + c;
-            if (depth[i] < 0) continue;
-            if (depth[nearest] < 0 || depth[i] < depth[nearest]) nearest = i;
-            if (depth[i] > depth[farthest]) farthest = i;
-            if (missed(r - 1, c) || missed(r + 1, c) || missed(r, c - 1) || missed(r, c + 1)) {
-                outline.push_back(hits[i]);
-            }
-        }
-    }
-    if (depth[nearest] >= 0) outline.insert(outline.end(), {hits[nearest], hits[farthest]});
-    return outline;
-}
-
-PixelBox shrunk(const PixelBox& box, int margin) {
-    return {box.left + margin, box.top + margin, box.right - margin, box.bottom - margin};
-}
-
 Vec3 facing(Vec3 n, Vec3 direction) { return dot(n, direction) > 0 ? -n : n; }
 
-// One sub-pixel sample: its own hash seed and its stratum of the key light's disc.
+// One sub-pixel sample's place on the key light's disc, also used for its occlusion ray.
 struct Sample {
-    std::uint32_t seed;
     double lightU, lightV;  // in [0, 1): radius squared and angle on the disc
 };
 
@@ -187,7 +116,7 @@ Vec3 renderPixel(const Scene& scene, const StereoRig& rig, View view, int column
             // Every pixel covers all n x n cells of the light's disc once, in an order shifted
             // per pixel, so that soft shadow edges come out smooth rather than speckled.
             const int cell = (sy * n + sx + static_cast<int>(pixelSeed % (n * n))) % (n * n);
-            const Sample sample{seed, (cell % n + unitFromHash(hashCombine(seed, 1))) / n,
+            const Sample sample{(cell % n + unitFromHash(hashCombine(seed, 1))) / n,
                                 (cell / n + unitFromHash(hashCombine(seed, 2))) / n};
             sum += trace(scene, rig.ray(view, column + jx, row + jy), sample, -1, 0);
         }
@@ -209,19 +138,6 @@ void renderRow(const Scene& scene, const StereoRig& rig, const RenderSettings& s
 }
 
 }  // namespace
-
-StereoRig frameCamera(const RenderSettings& settings, const Dimensions& dims) {
-    const Transform worldFromCamera = kViewpoint.worldFromCamera();
-    std::vector<std::vector<Vec3>> perFrame(kFrameCount);
-    parallelFor(kFrameCount, settings.threads, [&](int frame) {
-        perFrame[frame] = probeOutline(buildScene(poseAt(frame, dims), dims), worldFromCamera);
-    });
-    std::vector<Vec3> points;
-    for (const auto& outline : perFrame)
-        points.insert(points.end(), outline.begin(), outline.end());
-    return fitStereoRig(kViewpoint, points, shrunk(kLeftBox, kFitMargin),
-                        shrunk(kRightBox, kFitMargin), Disparity{});
-}
 
 Image renderFrame(const Scene& scene, const StereoRig& rig, const RenderSettings& settings) {
     Image image;
