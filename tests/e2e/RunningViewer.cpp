@@ -30,6 +30,21 @@ ReferenceFrames::ReferenceFrames() {
         if (!result.ok()) throw std::runtime_error("cannot decode a reference frame: " + result.error);
         frames_.push_back(std::move(pixels));
     }
+    // Every third pixel of the region the window shows, where not all frames agree.
+    for (int y = 0; y < lay::innerVisibleHeight; y += 3) {
+        for (int x = 0; x < lay::innerWidth; x += 3) {
+            const auto frameIndex = static_cast<std::size_t>(y * lay::pictureWidth + x);
+            const std::uint32_t first = frames_.front()[frameIndex] & 0xFFFFFF;
+            for (const auto& frame : frames_) {
+                if ((frame[frameIndex] & 0xFFFFFF) != first) {
+                    samples_.push_back(
+                        {frameIndex,
+                         static_cast<std::size_t>((y + lay::innerTop) * lay::clientWidth + x + lay::innerLeft)});
+                    break;
+                }
+            }
+        }
+    }
 }
 
 const ReferenceFrames& ReferenceFrames::get() {
@@ -39,22 +54,17 @@ const ReferenceFrames& ReferenceFrames::get() {
 
 std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& client) const {
     // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly. Compare
-    // every third pixel of the visible region, giving up on a frame as soon as it cannot match.
-    constexpr int stride = 3;
+    // only where the frames differ from each other, giving up on a frame as soon as it cannot match.
     constexpr double allowedMeanDifference = 0.5;
-    const long samples = ((lay::innerVisibleHeight + stride - 1) / stride) * ((lay::innerWidth + stride - 1) / stride);
-    const long allowedTotal = static_cast<long>(allowedMeanDifference * static_cast<double>(samples) * 3);
+    const long allowedTotal = static_cast<long>(allowedMeanDifference * static_cast<double>(samples_.size()) * 3);
     for (int f = 0; f < static_cast<int>(frames_.size()); ++f) {
         const auto& reference = frames_[static_cast<std::size_t>(f)];
         long total = 0;
-        for (int y = 0; y < lay::innerVisibleHeight && total <= allowedTotal; y += stride) {
-            for (int x = 0; x < lay::innerWidth; x += stride) {
-                const std::uint32_t a = reference[static_cast<std::size_t>(y * lay::pictureWidth + x)];
-                const std::uint32_t b =
-                    client[static_cast<std::size_t>((y + lay::innerTop) * lay::clientWidth + x + lay::innerLeft)];
-                for (int shift = 0; shift < 24; shift += 8)
-                    total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-            }
+        for (std::size_t i = 0; i < samples_.size() && total <= allowedTotal; ++i) {
+            const std::uint32_t a = reference[samples_[i].frameIndex];
+            const std::uint32_t b = client[samples_[i].clientIndex];
+            for (int shift = 0; shift < 24; shift += 8)
+                total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
         }
         if (total <= allowedTotal) return f;
     }
@@ -170,17 +180,33 @@ std::optional<int> RunningViewer::waitUntilStill(std::chrono::milliseconds still
     return settled ? current : std::nullopt;
 }
 
-std::vector<int> RunningViewer::watch(const std::function<bool(const std::vector<int>&)>& enough,
-                                     std::chrono::milliseconds deadline) const {
-    std::vector<int> frames;
+std::vector<FrameChange> RunningViewer::watch(const std::function<bool(const std::vector<FrameChange>&)>& enough,
+                                             std::chrono::milliseconds deadline) const {
+    using Clock = std::chrono::steady_clock;
+    std::vector<FrameChange> changes;
+    std::optional<int> last;
+    Clock::time_point lastSeen;
     waitUntil(
         [&] {
-            const auto frame = shownFrame();
-            if (frame && (frames.empty() || frames.back() != *frame)) frames.push_back(*frame);
-            return enough(frames);
+            const auto now = Clock::now();  // when the picture is taken, before the slow part
+            const auto frame = ReferenceFrames::get().identify(capture());
+            if (!frame) return false;
+            if (last && *frame != *last) changes.push_back({*last, *frame, now - lastSeen});
+            last = frame;
+            lastSeen = now;
+            return enough(changes);
         },
         deadline);
-    return frames;
+    return changes;
+}
+
+bool plausibleRunStep(const FrameChange& change, int direction, bool* judged) {
+    const int steps = ((change.to - change.from) * direction + 24) % 24;
+    // A quarter more than 24 frames a second, and one frame either side of the two captures.
+    const int most = static_cast<int>(change.gap.count() * 24 * 1.25) + 2;
+    const bool canTell = most < 12;
+    if (judged) *judged = canTell;
+    return !canTell || (steps >= 1 && steps <= most);
 }
 
 void RunningViewer::xdotool(std::vector<std::string> arguments) const {

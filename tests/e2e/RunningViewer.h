@@ -32,8 +32,26 @@ public:
 
 private:
     ReferenceFrames();
+    struct Sample {
+        std::size_t frameIndex;   // in a frame's pixels
+        std::size_t clientIndex;  // where the window shows that pixel
+    };
     std::vector<std::vector<std::uint32_t>> frames_;  // 1024 x 768, XRGB
+    std::vector<Sample> samples_;
 };
+
+// One change of the frame on screen, as the camera saw it: `gap` is the time between the last capture
+// that still showed `from` and the first that showed `to`.
+struct FrameChange {
+    int from;
+    int to;
+    std::chrono::duration<double> gap;
+};
+
+// Whether a change is a run's step in `direction` (+1 forward, -1 back) at about 24 frames a second:
+// one frame, or as many more as the time between the two captures can hold. A gap too long to tell
+// the direction by counts as plausible; `judged` tells whether it could be judged.
+bool plausibleRunStep(const FrameChange& change, int direction, bool* judged = nullptr);
 
 class RunningViewer {
 public:
@@ -53,10 +71,10 @@ public:
     // Waits until the shown frame has stayed the same for `still`; gives that frame.
     std::optional<int> waitUntilStill(std::chrono::milliseconds still = 600ms,
                                       std::chrono::milliseconds deadline = patience) const;
-    // Watches the window, collecting the frames it shows, in order and without repeats, until they are
-    // `enough` or the deadline passes.
-    std::vector<int> watch(const std::function<bool(const std::vector<int>&)>& enough,
-                           std::chrono::milliseconds deadline = patience) const;
+    // Watches the window, collecting the changes of the frame it shows, until they are `enough` or the
+    // deadline passes.
+    std::vector<FrameChange> watch(const std::function<bool(const std::vector<FrameChange>&)>& enough,
+                                   std::chrono::milliseconds deadline = patience) const;
 
     void key(const std::string& keysym) const;  // as typed on the keyboard
     void movePointer(int clientX, int clientY) const;

@@ -24,13 +24,16 @@ protected:
     }
     // Watches a running animation for a dozen changes and checks their direction.
     void expectRunning(int direction) {
-        const std::vector<int> seen = viewer.watch([](const auto& frames) { return frames.size() >= 12; });
-        ASSERT_GE(seen.size(), 12u);
-        for (std::size_t i = 2; i < seen.size(); ++i) {  // the first change may still be the command's own
-            // One frame a step, or a few where a busy machine let the camera miss some.
-            const int step = ((seen[i] - seen[i - 1]) * direction + 24) % 24;
-            EXPECT_TRUE(step >= 1 && step <= 6) << seen[i - 1] << " -> " << seen[i];
+        const auto changes = viewer.watch([](const auto& seen) { return seen.size() >= 12; });
+        ASSERT_GE(changes.size(), 12u);
+        std::size_t judged = 0;
+        for (std::size_t i = 1; i < changes.size(); ++i) {  // the first change may still be the command's own
+            bool couldJudge = false;
+            EXPECT_TRUE(plausibleRunStep(changes[i], direction, &couldJudge))
+                << changes[i].from << " -> " << changes[i].to << " in " << changes[i].gap.count() << " s";
+            judged += couldJudge ? 1 : 0;
         }
+        EXPECT_GE(judged * 2, changes.size()) << "too few captures close enough together to tell the direction";
     }
 
     XSession session;

@@ -1,6 +1,7 @@
 // The real program in a real X server: its window, what it shows, and how it ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <X11/Xatom.h>
@@ -98,21 +99,25 @@ TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
 
 TEST_F(ViewerWindow, PlaysEveryFrameForwardAndWrapsAround) {
     // Until every frame has been on screen and the cycle has wrapped from 23 to 0 twice.
-    auto wraps = [](const std::vector<int>& seen) {
-        int count = 0;
-        for (std::size_t i = 1; i < seen.size(); ++i) count += seen[i] < seen[i - 1] ? 1 : 0;
-        return count;
+    auto wraps = [](const std::vector<FrameChange>& changes) {
+        return std::count_if(changes.begin(), changes.end(), [](const FrameChange& c) { return c.to < c.from; });
     };
-    const std::vector<int> seen = viewer.watch([&](const std::vector<int>& frames) {
-        return wraps(frames) >= 2 && std::set<int>(frames.begin(), frames.end()).size() == 24;
-    });
-    EXPECT_GE(wraps(seen), 2);
-    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), 24u);
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        // Forward each time: by one frame, or by a few where a busy machine let the camera miss some.
-        const int step = (seen[i] - seen[i - 1] + 24) % 24;
-        EXPECT_TRUE(step >= 1 && step <= 6) << "from frame " << seen[i - 1] << " to " << seen[i];
+    auto shown = [](const std::vector<FrameChange>& changes) {
+        std::set<int> frames;
+        for (const FrameChange& c : changes) frames.insert(c.to);
+        return frames.size();
+    };
+    const auto changes = viewer.watch([&](const auto& seen) { return wraps(seen) >= 2 && shown(seen) == 24; });
+    EXPECT_GE(wraps(changes), 2);
+    EXPECT_EQ(shown(changes), 24u);
+    std::size_t judged = 0;
+    for (const FrameChange& change : changes) {
+        bool couldJudge = false;
+        EXPECT_TRUE(plausibleRunStep(change, +1, &couldJudge))
+            << "from frame " << change.from << " to " << change.to << " in " << change.gap.count() << " s";
+        judged += couldJudge ? 1 : 0;
     }
+    EXPECT_GE(judged * 2, changes.size()) << "too few captures close enough together to tell the direction";
 }
 
 TEST_F(ViewerWindow, ACloseRequestFromTheDesktopEndsItWithStatusZero) {
