@@ -8,6 +8,7 @@ namespace framegen {
 namespace {
 
 constexpr double kGrooveHalfWidth = 0.03;
+constexpr double kEdgeRound = 0.06;  // width of the rounded edge round a flat end
 
 Vec3 rgb(double r, double g, double b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
@@ -44,6 +45,17 @@ SurfaceSample grooved(const Material& m, SurfaceSample s, const Hit& hit) {
     return s;
 }
 
+// A flat end turns outwards near its rim, so the edge catches a highlight as a real, slightly
+// rounded edge would.
+SurfaceSample roundedEdge(const Material& m, SurfaceSample s, const Hit& hit) {
+    const bool flatEnd = std::fabs(hit.partNormal.z) > 0.5;
+    const double r = std::hypot(hit.partPoint.x, hit.partPoint.y);
+    const double into = (r - (m.edgeRadius - kEdgeRound)) / kEdgeRound;
+    if (!flatEnd || m.edgeRadius <= 0 || into <= 0) return s;
+    const Vec3 outward{hit.partPoint.x / r, hit.partPoint.y / r, 0};
+    return {s.albedo, normalized(s.partNormal + 1.2 * into * outward)};
+}
+
 // Needle rollers round the bore: rounded stripes along the axis.
 SurfaceSample needles(const Material& m, const Hit& hit) {
     if (std::fabs(hit.partNormal.z) > 0.5) {
@@ -63,7 +75,7 @@ SurfaceSample needles(const Material& m, const Hit& hit) {
 SurfaceSample sampleSurface(const Material& m, const Hit& hit) {
     switch (m.detail) {
         case Detail::Grain:
-            return grooved(m, grain(m, hit), hit);
+            return roundedEdge(m, grooved(m, grain(m, hit), hit), hit);
         case Detail::Cast:
             return cast(m, hit);
         case Detail::Needles:

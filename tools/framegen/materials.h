@@ -19,6 +19,7 @@ struct Material {
     Detail detail = Detail::None;
     std::array<double, 3> grooves{};  // heights along the part axis of ring grooves, if any
     int grooveCount = 0;
+    double edgeRadius = 0;  // if set, the flat ends are rounded off towards this radius
 };
 
 // The colour and the normal (in the part frame) that lighting sees at a hit.
