@@ -8,7 +8,9 @@ namespace framegen {
 namespace {
 
 constexpr double kGrooveHalfWidth = 0.03;
-constexpr double kEdgeRound = 0.06;  // width of the rounded edge round a flat end
+constexpr double kEdgeRound = 0.06;
+constexpr int kNeedles =
+    22;  // rollers round a bearing  // width of the rounded edge round a flat end
 
 Vec3 rgb(double r, double g, double b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
@@ -49,7 +51,7 @@ SurfaceSample grooved(const Material& m, SurfaceSample s, const Hit& hit) {
 // rounded edge would.
 SurfaceSample roundedEdge(const Material& m, SurfaceSample s, const Hit& hit) {
     const bool flatEnd = std::fabs(hit.partNormal.z) > 0.5;
-    const double r = std::hypot(hit.partPoint.x, hit.partPoint.y);
+    const double r = length(Vec2{hit.partPoint.x, hit.partPoint.y});
     const double into = (r - (m.edgeRadius - kEdgeRound)) / kEdgeRound;
     if (!flatEnd || m.edgeRadius <= 0 || into <= 0) return s;
     const Vec3 outward{hit.partPoint.x / r, hit.partPoint.y / r, 0};
@@ -58,16 +60,16 @@ SurfaceSample roundedEdge(const Material& m, SurfaceSample s, const Hit& hit) {
 
 // Needle rollers round the bore: rounded stripes along the axis.
 SurfaceSample needles(const Material& m, const Hit& hit) {
+    const Vec2 across{hit.partPoint.x, hit.partPoint.y};
+    const double r = length(across);
     if (std::fabs(hit.partNormal.z) > 0.5) {
-        const double r = std::hypot(hit.partPoint.x, hit.partPoint.y);
         const double ring = std::fmod(r * 40.0, 1.0) < 0.5 ? 1.0 : 0.75;
         return {ring * m.albedo, hit.partNormal};
     }
-    const double angle = std::atan2(hit.partPoint.y, hit.partPoint.x);
-    const double phase = std::sin(22 * angle);
-    const Vec3 tangent{-std::sin(angle), std::cos(angle), 0};
-    const Vec3 n = normalized(hit.partNormal + 0.5 * phase * tangent);
-    return {(0.8 + 0.3 * std::cos(22 * angle)) * m.albedo, n};
+    const Vec2 roller = complexPower((1 / r) * across, kNeedles);  // cosine and sine of 22 angles
+    const Vec3 tangent{-across.y / r, across.x / r, 0};
+    const Vec3 n = normalized(hit.partNormal + 0.5 * roller.y * tangent);
+    return {(0.8 + 0.3 * roller.x) * m.albedo, n};
 }
 
 }  // namespace

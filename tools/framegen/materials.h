@@ -14,7 +14,7 @@ enum class Detail { None, Grain, Cast, Needles };
 struct Material {
     Vec3 albedo;  // display-space colour in 0..1
     double specular = 0.3;
-    double shininess = 30;
+    int shininess = 30;
     double opacity = 1;
     Detail detail = Detail::None;
     std::array<double, 3> grooves{};  // heights along the part axis of ring grooves, if any
