@@ -8,20 +8,20 @@ namespace framegen {
 namespace {
 
 constexpr double kGrooveHalfWidth = 0.03;
-constexpr double kEdgeRound = 0.06;
-constexpr int kNeedles =
-    22;  // rollers round a bearing  // width of the rounded edge round a flat end
+constexpr double kEdgeRound = 0.06;  // width of the rounded edge round a flat end
+constexpr int kNeedles = 22;         // rollers round a bearing
 
 Vec3 rgb(double r, double g, double b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
 // A fine, uneven cast surface: two octaves of noise darken and tilt it.
 SurfaceSample grain(const Material& m, const Hit& hit) {
     const Vec3 p = 38.0 * hit.partPoint;
-    const double n = 0.65 * valueNoise(p, 11) + 0.35 * valueNoise(2.7 * p, 12);
+    const double coarse = valueNoise(p, 11);
+    const double n = 0.65 * coarse + 0.35 * valueNoise(2.7 * p, 12);
     constexpr double e = 0.25;
-    const double nx = valueNoise(p + Vec3{e, 0, 0}, 11) - valueNoise(p, 11);
-    const double ny = valueNoise(p + Vec3{0, e, 0}, 11) - valueNoise(p, 11);
-    const double nz = valueNoise(p + Vec3{0, 0, e}, 11) - valueNoise(p, 11);
+    const double nx = valueNoise(p + Vec3{e, 0, 0}, 11) - coarse;
+    const double ny = valueNoise(p + Vec3{0, e, 0}, 11) - coarse;
+    const double nz = valueNoise(p + Vec3{0, 0, e}, 11) - coarse;
     const Vec3 tilt = Vec3{nx, ny, nz} - dot(Vec3{nx, ny, nz}, hit.partNormal) * hit.partNormal;
     return {(0.86 + 0.28 * n) * m.albedo, normalized(hit.partNormal - 0.35 * tilt)};
 }
