@@ -8,8 +8,9 @@
 namespace framegen {
 namespace {
 
-// Obliquely from the front, above and left: the front end comes to the lower right.
-const CameraPlacement kViewpoint{{-14.8, 11.4, 21.6}, {0, 0, 0.35}};
+// Obliquely from the front, above and left: the front end comes to the lower right. High enough
+// that the left gear hides the lower bank's right back piston.
+const CameraPlacement kViewpoint{{-14.8, 19, 21.6}, {0, 0, 0.35}};
 
 // The probe looks this far off the axis (as a slope) in each direction, in steps of about two
 // pixels of the final frame.

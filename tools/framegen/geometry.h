@@ -19,6 +19,35 @@ inline Vec2 operator*(double s, Vec2 a) { return {s * a.x, s * a.y}; }
 inline double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 inline double length(Vec2 a) { return std::sqrt(dot(a, a)); }
 
+// Helpers that stand in for trigonometry in the renderer's inner loops, where it would cost
+// more than the multiplications do.
+
+// a raised to the n-th power as a complex number: for a unit vector at angle t, the unit vector
+// at angle n * t.
+inline Vec2 complexPower(Vec2 a, int n) {
+    Vec2 result{1, 0};
+    for (; n > 0; n >>= 1) {
+        if (n & 1) result = {result.x * a.x - result.y * a.y, result.x * a.y + result.y * a.x};
+        a = {a.x * a.x - a.y * a.y, 2 * a.x * a.y};
+    }
+    return result;
+}
+
+// x raised to a whole power.
+inline double powInt(double x, int n) {
+    double result = 1;
+    for (; n > 0; n >>= 1, x *= x) {
+        if (n & 1) result *= x;
+    }
+    return result;
+}
+
+// Maps the unit square onto the unit disc, keeping neighbours together (elliptical mapping).
+inline Vec2 squareToDisc(double u, double v) {
+    const double x = 2 * u - 1, y = 2 * v - 1;
+    return {x * std::sqrt(1 - 0.5 * y * y), y * std::sqrt(1 - 0.5 * x * x)};
+}
+
 struct Vec3 {
     double x = 0, y = 0, z = 0;
 };

@@ -8,17 +8,20 @@ namespace framegen {
 namespace {
 
 constexpr double kGrooveHalfWidth = 0.03;
+constexpr double kEdgeRound = 0.06;  // width of the rounded edge round a flat end
+constexpr int kNeedles = 22;         // rollers round a bearing
 
 Vec3 rgb(double r, double g, double b) { return {r / 255.0, g / 255.0, b / 255.0}; }
 
 // A fine, uneven cast surface: two octaves of noise darken and tilt it.
 SurfaceSample grain(const Material& m, const Hit& hit) {
     const Vec3 p = 38.0 * hit.partPoint;
-    const double n = 0.65 * valueNoise(p, 11) + 0.35 * valueNoise(2.7 * p, 12);
+    const double coarse = valueNoise(p, 11);
+    const double n = 0.65 * coarse + 0.35 * valueNoise(2.7 * p, 12);
     constexpr double e = 0.25;
-    const double nx = valueNoise(p + Vec3{e, 0, 0}, 11) - valueNoise(p, 11);
-    const double ny = valueNoise(p + Vec3{0, e, 0}, 11) - valueNoise(p, 11);
-    const double nz = valueNoise(p + Vec3{0, 0, e}, 11) - valueNoise(p, 11);
+    const double nx = valueNoise(p + Vec3{e, 0, 0}, 11) - coarse;
+    const double ny = valueNoise(p + Vec3{0, e, 0}, 11) - coarse;
+    const double nz = valueNoise(p + Vec3{0, 0, e}, 11) - coarse;
     const Vec3 tilt = Vec3{nx, ny, nz} - dot(Vec3{nx, ny, nz}, hit.partNormal) * hit.partNormal;
     return {(0.86 + 0.28 * n) * m.albedo, normalized(hit.partNormal - 0.35 * tilt)};
 }
@@ -44,18 +47,29 @@ SurfaceSample grooved(const Material& m, SurfaceSample s, const Hit& hit) {
     return s;
 }
 
+// A flat end turns outwards near its rim, so the edge catches a highlight as a real, slightly
+// rounded edge would.
+SurfaceSample roundedEdge(const Material& m, SurfaceSample s, const Hit& hit) {
+    const bool flatEnd = std::fabs(hit.partNormal.z) > 0.5;
+    const double r = length(Vec2{hit.partPoint.x, hit.partPoint.y});
+    const double into = (r - (m.edgeRadius - kEdgeRound)) / kEdgeRound;
+    if (!flatEnd || m.edgeRadius <= 0 || into <= 0) return s;
+    const Vec3 outward{hit.partPoint.x / r, hit.partPoint.y / r, 0};
+    return {s.albedo, normalized(s.partNormal + 1.2 * into * outward)};
+}
+
 // Needle rollers round the bore: rounded stripes along the axis.
 SurfaceSample needles(const Material& m, const Hit& hit) {
+    const Vec2 across{hit.partPoint.x, hit.partPoint.y};
+    const double r = length(across);
     if (std::fabs(hit.partNormal.z) > 0.5) {
-        const double r = std::hypot(hit.partPoint.x, hit.partPoint.y);
         const double ring = std::fmod(r * 40.0, 1.0) < 0.5 ? 1.0 : 0.75;
         return {ring * m.albedo, hit.partNormal};
     }
-    const double angle = std::atan2(hit.partPoint.y, hit.partPoint.x);
-    const double phase = std::sin(22 * angle);
-    const Vec3 tangent{-std::sin(angle), std::cos(angle), 0};
-    const Vec3 n = normalized(hit.partNormal + 0.5 * phase * tangent);
-    return {(0.8 + 0.3 * std::cos(22 * angle)) * m.albedo, n};
+    const Vec2 roller = complexPower((1 / r) * across, kNeedles);  // cosine and sine of 22 angles
+    const Vec3 tangent{-across.y / r, across.x / r, 0};
+    const Vec3 n = normalized(hit.partNormal + 0.5 * roller.y * tangent);
+    return {(0.8 + 0.3 * roller.x) * m.albedo, n};
 }
 
 }  // namespace
@@ -63,7 +77,7 @@ SurfaceSample needles(const Material& m, const Hit& hit) {
 SurfaceSample sampleSurface(const Material& m, const Hit& hit) {
     switch (m.detail) {
         case Detail::Grain:
-            return grooved(m, grain(m, hit), hit);
+            return roundedEdge(m, grooved(m, grain(m, hit), hit), hit);
         case Detail::Cast:
             return cast(m, hit);
         case Detail::Needles:

@@ -14,11 +14,12 @@ enum class Detail { None, Grain, Cast, Needles };
 struct Material {
     Vec3 albedo;  // display-space colour in 0..1
     double specular = 0.3;
-    double shininess = 30;
+    int shininess = 30;
     double opacity = 1;
     Detail detail = Detail::None;
     std::array<double, 3> grooves{};  // heights along the part axis of ring grooves, if any
     int grooveCount = 0;
+    double edgeRadius = 0;  // if set, the flat ends are rounded off towards this radius
 };
 
 // The colour and the normal (in the part frame) that lighting sees at a hit.

@@ -83,8 +83,9 @@ void addLink(Scene& scene, Vec2 pin, Vec2 wrist, double z) {
               materials::bearing());
 }
 
-Material pistonWithGrooves(double crownZ, double towardSkirt) {
+Material pistonWithGrooves(double crownZ, double towardSkirt, double radius) {
     Material m = materials::piston();
+    m.edgeRadius = radius;
     m.grooveCount = 3;
     for (int i = 0; i < 3; ++i) m.grooves[i] = crownZ + towardSkirt * (0.16 + 0.14 * i);
     return m;
@@ -108,13 +109,13 @@ void addPiston(Scene& scene, Side side, Row row, Bank bank, const MechanismPose&
         scene.add(uprightAt({x, wristY, z}), Cylinder(kRodRadius, 0, dims.rodLength + 0.05),
                   materials::rod());
         scene.add(uprightAt({x, skirtY, z}), Cylinder(dims.pistonRadius, 0, h),
-                  pistonWithGrooves(h, -1));
+                  pistonWithGrooves(h, -1, dims.pistonRadius));
     } else {
         // Crown down: from above the piston shows as a dish with the rod standing in it.
         const double crownY = wristY - dims.rodLength - h;
         scene.add(uprightAt({x, crownY, z}),
                   Cup(dims.pistonRadius, dims.pistonRadius - 0.1, h, kCupFloor),
-                  pistonWithGrooves(0, 1));
+                  pistonWithGrooves(0, 1, dims.pistonRadius));
         scene.add(uprightAt({x, crownY + kCupFloor - 0.05, z}),
                   Cylinder(kRodRadius, 0, wristY - crownY - kCupFloor + 0.05), materials::rod());
     }

@@ -14,10 +14,12 @@ double segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     return length(p - a - h * ab);
 }
 
-// Trapezoidal teeth: the cosine is steepened and clipped so that tips and roots are flat.
-double toothRadius(const GearProfile& g, double angle) {
-    const double wave = std::clamp(1.8 * std::cos(g.teeth * angle), -1.0, 1.0);
-    return g.pitchRadius + g.addendum * wave;
+// Trapezoidal teeth: the cosine of teeth times the angle of p, steepened and clipped so that tips
+// and roots are flat.
+double toothRadius(const GearProfile& g, Vec2 p, double r) {
+    if (r == 0) return g.pitchRadius;
+    const double cosine = complexPower((1 / r) * p, g.teeth).x;
+    return g.pitchRadius + g.addendum * std::clamp(1.8 * cosine, -1.0, 1.0);
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ double GearProfile::distance(Vec2 p) const {
     // The rim's radius changes by up to 1.8 * addendum * teeth per radian; dividing by the
     // resulting gradient bound keeps the value a safe step.
     const double slope = 1.8 * addendum * teeth / std::max(r, pitchRadius - addendum);
-    double d = (r - toothRadius(*this, std::atan2(p.y, p.x))) / std::sqrt(1.0 + slope * slope);
+    double d = (r - toothRadius(*this, p, r)) / std::sqrt(1.0 + slope * slope);
     for (const Circle& hole : holes) d = std::max(d, -circleDistance(hole, p));
     return d;
 }

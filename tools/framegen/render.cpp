@@ -25,27 +25,25 @@ Vec3 facing(Vec3 n, Vec3 direction) { return dot(n, direction) > 0 ? -n : n; }
 
 // One sub-pixel sample's place on the key light's disc, also used for its occlusion ray.
 struct Sample {
-    double lightU, lightV;  // in [0, 1): radius squared and angle on the disc
+    double lightU, lightV;  // in [0, 1)
 };
 
 // Direction to the key light for one sample, spread over a small disc for soft shadows.
 Vec3 keyDirection(const Sample& sample) {
-    const double a = 2 * kPi * sample.lightV;
-    const double r = kKeySpread * std::sqrt(sample.lightU);
+    const Vec2 d = kKeySpread * squareToDisc(sample.lightU, sample.lightV);
     const Mat3 frame = rotationZTo(kKey.toward);
-    return normalized(kKey.toward + r * std::cos(a) * frame.c0 + r * std::sin(a) * frame.c1);
+    return normalized(kKey.toward + d.x * frame.c0 + d.y * frame.c1);
 }
 
 Vec3 trace(const Scene& scene, const Ray& ray, const Sample& sample, int skip, int layer);
 
-// Cosine-weighted direction about n for the sample's cell; the cell's coordinates are used the
-// other way round from the light's, so that the two do not move in step.
+// Cosine-weighted direction about n (a disc point lifted onto the hemisphere); the sample's
+// coordinates are used the other way round from the light's, so that the two do not move in step.
 Vec3 occlusionDirection(Vec3 n, const Sample& sample) {
-    const double a = 2 * kPi * sample.lightU;
-    const double r = std::sqrt(sample.lightV);
+    const Vec2 d = squareToDisc(sample.lightV, sample.lightU);
     const Mat3 frame = rotationZTo(n);
-    return normalized(r * std::cos(a) * frame.c0 + r * std::sin(a) * frame.c1 +
-                      std::sqrt(std::max(0.0, 1 - r * r)) * frame.c2);
+    return normalized(d.x * frame.c0 + d.y * frame.c1 +
+                      std::sqrt(std::max(0.0, 1 - dot(d, d))) * frame.c2);
 }
 
 struct Lighting {
@@ -67,7 +65,7 @@ Lighting light(const Scene& scene, Vec3 p, Vec3 n, Vec3 view, const Material& m,
             (source.castsShadows ? scene.transmittance({p, toward}, 1e30) : 0.5 + 0.5 * open);
         result.diffuse += lit * lambert;
         const Vec3 half = normalized(toward - view);
-        result.highlight += lit * m.specular * std::pow(std::max(0.0, dot(n, half)), m.shininess);
+        result.highlight += lit * m.specular * powInt(std::max(0.0, dot(n, half)), m.shininess);
     }
     return result;
 }

@@ -66,7 +66,7 @@ Hit makeHit(const Ray& ray, double t, bool onSide, bool inner) {
 }  // namespace
 
 Cylinder::Cylinder(double radius, double z0, double z1)
-    : radius_(radius), z0_(z0), z1_(z1), boundingRadius_(std::hypot(radius, 0.5 * (z1 - z0))) {}
+    : radius_(radius), z0_(z0), z1_(z1), boundingRadius_(length(Vec2{radius, 0.5 * (z1 - z0)})) {}
 
 std::optional<Hit> Cylinder::intersect(const Ray& ray, double tMax) const {
     const Interval in =
@@ -80,7 +80,7 @@ Cup::Cup(double outerRadius, double innerRadius, double height, double floorThic
       innerRadius_(innerRadius),
       height_(height),
       floorThickness_(floorThickness),
-      boundingRadius_(std::hypot(outerRadius, 0.5 * height)) {}
+      boundingRadius_(length(Vec2{outerRadius, 0.5 * height})) {}
 
 std::optional<Hit> Cup::intersect(const Ray& ray, double tMax) const {
     const Interval solid =
@@ -104,13 +104,13 @@ Extrusion::Extrusion(Profile profile, double z0, double z1)
       z0_(z0),
       z1_(z1),
       outlineRadius_(framegen::boundingRadius(profile_)),
-      boundingRadius_(std::hypot(outlineRadius_, 0.5 * (z1 - z0))) {}
+      boundingRadius_(length(Vec2{outlineRadius_, 0.5 * (z1 - z0)})) {}
 
 std::optional<Hit> Extrusion::intersect(const Ray& ray, double tMax) const {
     const Interval in =
         intersectIntervals(roundInterval(ray, outlineRadius_), slabInterval(ray, z0_, z1_));
     if (in.empty() || in.exit < kMinT || in.enter > tMax) return std::nullopt;
-    const double speed2d = std::hypot(ray.direction.x, ray.direction.y);
+    const double speed2d = length(Vec2{ray.direction.x, ray.direction.y});
     const double tEnd = std::min(in.exit, tMax);
     double t = std::max(in.enter, kMinT);
     for (int step = 0; step < 400 && t <= tEnd; ++step) {
