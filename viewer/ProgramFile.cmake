@@ -15,6 +15,7 @@ function(generate_icon)
     COMMENT "Drawing the program's icon")
   add_custom_target(program_icon DEPENDS ${files})
   set(ICON_DIR ${dir} PARENT_SCOPE)
+  set(PROGRAM_ICON_DIR ${dir} CACHE INTERNAL "Where the build draws the program's icon files")
   set(ICON_FILES ${files} PARENT_SCOPE)
 endfunction()
 
