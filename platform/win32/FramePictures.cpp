@@ -16,7 +16,8 @@ void check(HRESULT result, const char* call) {
 
 ComPtr<IWICImagingFactory> makeFactory() {
     IWICImagingFactory* factory = nullptr;
-    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
+    check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                           IID_PPV_ARGS(&factory)),
           "CoCreateInstance(CLSID_WICImagingFactory)");
     return ComPtr<IWICImagingFactory>(factory);
 }
@@ -27,18 +28,22 @@ ComPtr<IWICBitmapDecoder> openJpeg(IWICImagingFactory& factory, std::span<const 
     const ComPtr<IWICStream> stream(rawStream);
     // The stream only reads: the stored JPEG stays as the program carries it.
     auto* bytes = const_cast<BYTE*>(reinterpret_cast<const BYTE*>(jpeg.data()));
-    check(stream->InitializeFromMemory(bytes, static_cast<DWORD>(jpeg.size())), "IWICStream::InitializeFromMemory");
+    check(stream->InitializeFromMemory(bytes, static_cast<DWORD>(jpeg.size())),
+          "IWICStream::InitializeFromMemory");
     IWICBitmapDecoder* decoder = nullptr;
-    check(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &decoder),
+    check(factory.CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                          &decoder),
           "IWICImagingFactory::CreateDecoderFromStream");
     ComPtr<IWICBitmapDecoder> owned(decoder);
     GUID container{};
     check(owned->GetContainerFormat(&container), "IWICBitmapDecoder::GetContainerFormat");
-    if (container != GUID_ContainerFormatJpeg) throw std::runtime_error("the stored picture is not a JPEG");
+    if (container != GUID_ContainerFormatJpeg)
+        throw std::runtime_error("the stored picture is not a JPEG");
     return owned;
 }
 
-std::shared_ptr<const PixelPicture> decode(IWICImagingFactory& factory, std::span<const std::byte> jpeg) {
+std::shared_ptr<const PixelPicture> decode(IWICImagingFactory& factory,
+                                           std::span<const std::byte> jpeg) {
     const ComPtr<IWICBitmapDecoder> decoder = openJpeg(factory, jpeg);
     IWICBitmapFrameDecode* rawFrame = nullptr;
     check(decoder->GetFrame(0, &rawFrame), "IWICBitmapDecoder::GetFrame");
@@ -79,7 +84,8 @@ std::vector<std::shared_ptr<const PixelPicture>> decodeImageHolders(
         try {
             pictures.push_back(decode(*factory, jpegs[i]));
         } catch (const std::runtime_error& error) {
-            throw std::runtime_error("cannot decode the picture of " + holderName(i) + ": " + error.what());
+            throw std::runtime_error("cannot decode the picture of " + holderName(i) + ": " +
+                                     error.what());
         }
     }
     return pictures;

@@ -1,19 +1,20 @@
 #pragma once
-// The image holders' pictures: each stored JPEG decoded once, when the window is made, by the system's
-// own imaging component into device-independent pixels that are only ever copied to the screen.
+// The image holders' pictures: each stored JPEG decoded once, when the window is made, by the
+// system's own imaging component into device-independent pixels that are only ever copied to the
+// screen.
+
+#include <windows.h>
 
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include <windows.h>
 
 #include "Platform.h"
 
 namespace platform::win32 {
 
 class PixelPicture final : public Picture {
-public:
+  public:
     PixelPicture(int width, int height, std::vector<std::uint32_t> pixels);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -21,7 +22,7 @@ public:
     const std::uint32_t* pixels() const { return pixels_.data(); }
     const BITMAPINFO& format() const { return format_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;

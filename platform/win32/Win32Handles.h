@@ -1,11 +1,11 @@
 #pragma once
 // Win32 and COM objects owned through std::unique_ptr, and failures that name the call that failed.
 
+#include <windows.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-#include <windows.h>
 
 #include "HandleDeleter.h"
 
@@ -21,7 +21,9 @@ using ComPtr = std::unique_ptr<Interface, ComRelease>;
 
 // Names the call and adds the system's account of GetLastError().
 std::string lastErrorText(const std::string& call);
-inline std::runtime_error win32Failure(const std::string& call) { return std::runtime_error(lastErrorText(call)); }
+inline std::runtime_error win32Failure(const std::string& call) {
+    return std::runtime_error(lastErrorText(call));
+}
 
 // Names the call and adds the system's account of its HRESULT.
 std::string hresultText(const std::string& call, HRESULT result);

@@ -1,8 +1,8 @@
 #include "win32/Win32Platform.h"
 
-#include <cstdio>
-
 #include <windowsx.h>
+
+#include <cstdio>
 
 #include "PictureBoxLayout.h"
 
@@ -12,7 +12,8 @@ std::unique_ptr<Platform> createPlatform(const FormDescription& description) {
     try {
         return std::make_unique<win32::Win32Platform>(description);
     } catch (const std::exception& error) {
-        // A windowed program has no console to print to: the user learns why it would not start here.
+        // A windowed program has no console to print to: the user learns why it would not start
+        // here.
         MessageBoxW(nullptr, win32::widen(error.what()).c_str(), L"h8viewer", MB_OK | MB_ICONERROR);
         throw;
     }
@@ -62,7 +63,8 @@ ComApartment::ComApartment() {
 }
 ComApartment::~ComApartment() { CoUninitialize(); }
 
-WindowClass::WindowClass(const wchar_t* className, UINT style, WNDPROC procedure) : name(className) {
+WindowClass::WindowClass(const wchar_t* className, UINT style, WNDPROC procedure)
+    : name(className) {
     WNDCLASSEXW description{};
     description.cbSize = sizeof description;
     description.style = style;
@@ -86,17 +88,17 @@ Win32Platform::Win32Platform(const FormDescription& description)
 WindowHandle Win32Platform::makeForm(std::string_view caption) {
     RECT frame{0, 0, lay::clientWidth, lay::clientHeight};
     if (!AdjustWindowRectEx(&frame, formStyle, FALSE, 0)) throw win32Failure("AdjustWindowRectEx");
-    WindowHandle window(CreateWindowExW(0, formClass_.name, widen(caption).c_str(), formStyle, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                        nullptr, nullptr, instance(), this));
+    WindowHandle window(CreateWindowExW(
+        0, formClass_.name, widen(caption).c_str(), formStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance(), this));
     if (!window) throw win32Failure("CreateWindowExW for Form1");
     return window;
 }
 
 WindowHandle Win32Platform::makePicture1() {
     WindowHandle window(CreateWindowExW(pictureExStyle, pictureClass_.name, L"", pictureStyle, 0, 0,
-                                        lay::pictureBoxWidth, lay::pictureBoxHeight, form1_.get(), nullptr,
-                                        instance(), this));
+                                        lay::pictureBoxWidth, lay::pictureBoxHeight, form1_.get(),
+                                        nullptr, instance(), this));
     if (!window) throw win32Failure("CreateWindowExW for Picture1");
     return window;
 }
@@ -164,7 +166,8 @@ template <LRESULT (Win32Platform::*handle)(HWND, UINT, WPARAM, LPARAM)>
 LRESULT CALLBACK Win32Platform::route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     // Messages that come before WM_NCCREATE find no platform yet.
     auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -207,7 +210,9 @@ LRESULT Win32Platform::onPictureMessage(HWND window, UINT message, WPARAM wParam
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-            onButtonDown(message == WM_LBUTTONDOWN ? MK_LBUTTON : message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_MBUTTON,
+            onButtonDown(message == WM_LBUTTONDOWN   ? MK_LBUTTON
+                         : message == WM_RBUTTONDOWN ? MK_RBUTTON
+                                                     : MK_MBUTTON,
                          lParam);
             return 0;
         case WM_LBUTTONDBLCLK:
@@ -218,7 +223,9 @@ LRESULT Win32Platform::onPictureMessage(HWND window, UINT message, WPARAM wParam
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            onButtonUp(message == WM_LBUTTONUP ? MK_LBUTTON : message == WM_RBUTTONUP ? MK_RBUTTON : MK_MBUTTON,
+            onButtonUp(message == WM_LBUTTONUP   ? MK_LBUTTON
+                       : message == WM_RBUTTONUP ? MK_RBUTTON
+                                                 : MK_MBUTTON,
                        wParam, lParam);
             return 0;
         default:
@@ -228,7 +235,8 @@ LRESULT Win32Platform::onPictureMessage(HWND window, UINT message, WPARAM wParam
 }
 
 bool Win32Platform::pictureCoversInnerArea() const {
-    return shown_ && shown_->width() >= lay::innerWidth && shown_->height() >= lay::innerVisibleHeight;
+    return shown_ && shown_->width() >= lay::innerWidth &&
+           shown_->height() >= lay::innerVisibleHeight;
 }
 
 void Win32Platform::paint(HWND window) {
@@ -236,10 +244,11 @@ void Win32Platform::paint(HWND window) {
     const HDC dc = BeginPaint(window, &paintState);
     if (!dc) raiseRuntimeError(lastErrorText("BeginPaint"));
     // Natural size from the inner area's top-left pixel; the window clips it to what it shows.
-    const bool drawn = !shown_ || SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(shown_->width()),
-                                                    static_cast<DWORD>(shown_->height()), 0, 0, 0,
-                                                    static_cast<UINT>(shown_->height()), shown_->pixels(),
-                                                    &shown_->format(), DIB_RGB_COLORS) != 0;
+    const bool drawn =
+        !shown_ || SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(shown_->width()),
+                                     static_cast<DWORD>(shown_->height()), 0, 0, 0,
+                                     static_cast<UINT>(shown_->height()), shown_->pixels(),
+                                     &shown_->format(), DIB_RGB_COLORS) != 0;
     const std::string failure = drawn ? "" : lastErrorText("SetDIBitsToDevice");
     EndPaint(window, &paintState);
     if (!drawn) raiseRuntimeError(failure);
@@ -255,7 +264,8 @@ void Win32Platform::typeCharacter(WPARAM utf16) {
 
 void Win32Platform::onMouseMove(WPARAM keys, LPARAM position) {
     // Moves come only over the inner area or, while a button pressed there is held, from anywhere.
-    form_->Picture1_MouseMove(buttonBits(keys), shiftBits(keys), lay::scaleX(GET_X_LPARAM(position)),
+    form_->Picture1_MouseMove(buttonBits(keys), shiftBits(keys),
+                              lay::scaleX(GET_X_LPARAM(position)),
                               lay::scaleY(GET_Y_LPARAM(position)));
 }
 
@@ -281,8 +291,8 @@ void Win32Platform::onButtonUp(WPARAM button, WPARAM keysAfter, LPARAM position)
 }
 
 void Win32Platform::closeRequested() {
-    // A close request from the desktop ends the viewer the way its own commands do, so that it never
-    // holds up a logout.
+    // A close request from the desktop ends the viewer the way its own commands do, so that it
+    // never holds up a logout.
     const Status cleared = clearFormDrawing();
     if (!cleared.ok()) raiseRuntimeError(cleared.failure);
     endProcess();

@@ -1,6 +1,6 @@
 #pragma once
-// The window system on Win32: a fixed top-level window whose client area is covered by the picture box,
-// a child window with the standard sunken edge.
+// The window system on Win32: a fixed top-level window whose client area is covered by the picture
+// box, a child window with the standard sunken edge.
 
 #include <vector>
 
@@ -10,8 +10,8 @@
 
 namespace platform::win32 {
 
-// Sleeps of a millisecond, so the frame delay's waits keep their length, for as long as the platform
-// lives.
+// Sleeps of a millisecond, so the frame delay's waits keep their length, for as long as the
+// platform lives.
 struct FineTimer {
     FineTimer();
     ~FineTimer();
@@ -37,7 +37,7 @@ struct WindowClass {
 };
 
 class Win32Platform final : public Platform {
-public:
+  public:
     explicit Win32Platform(const FormDescription& description);
 
     void run(FormEvents& form) override;
@@ -48,7 +48,7 @@ public:
     [[noreturn]] void endProcess() override;
     [[noreturn]] void raiseRuntimeError(std::string_view message) override;
 
-private:
+  private:
     template <LRESULT (Win32Platform::*handle)(HWND, UINT, WPARAM, LPARAM)>
     static LRESULT CALLBACK route(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,8 +75,8 @@ private:
     std::shared_ptr<const PixelPicture> shown_;
     FormEvents* form_ = nullptr;
     bool activated_ = false;
-    // The mouse button (its MK_ flag) pressed over the inner area, waiting for its release to make a
-    // click.
+    // The mouse button (its MK_ flag) pressed over the inner area, waiting for its release to make
+    // a click.
     WPARAM pressedButton_ = 0;
 };
 

@@ -28,7 +28,8 @@ struct Drawing {
     std::set<std::tuple<int, int, int>> colours;  // exactly the colours its opaque pixels use
 };
 
-const std::tuple<int, int, int> black{0, 0, 0}, white{255, 255, 255}, cyan{0, 255, 255}, grey{128, 128, 128};
+const std::tuple<int, int, int> black{0, 0, 0}, white{255, 255, 255}, cyan{0, 255, 255},
+    grey{128, 128, 128};
 
 std::vector<Drawing> drawings() {
     return {{"32 px, 2 colours", icongen::drawMonochrome(32), 32, 1, {black, white}},
@@ -73,11 +74,15 @@ struct ResourceReader {
     const icongen::Bytes& bytes;
     int size, bits;
     std::size_t colourStart() const { return 40 + 4 * (std::size_t{1} << bits); }
-    std::size_t row(int width, int b) const { return static_cast<std::size_t>((width * b + 31) / 32 * 4); }
+    std::size_t row(int width, int b) const {
+        return static_cast<std::size_t>((width * b + 31) / 32 * 4);
+    }
     int field(std::size_t start, int b, int x, int y) const {
-        const std::size_t line = start + row(size, b) * static_cast<std::size_t>(size - 1 - y);  // bottom-up
+        const std::size_t line =
+            start + row(size, b) * static_cast<std::size_t>(size - 1 - y);  // bottom-up
         const int bit = x * b;
-        return (bytes[line + static_cast<std::size_t>(bit / 8)] >> (8 - b - bit % 8)) & ((1 << b) - 1);
+        return (bytes[line + static_cast<std::size_t>(bit / 8)] >> (8 - b - bit % 8)) &
+               ((1 << b) - 1);
     }
     int index(int x, int y) const { return field(colourStart(), bits, x, y); }
     int mask(int x, int y) const {
@@ -92,14 +97,16 @@ TEST(IconFiles, ImageResourceHoldsEveryPixelAndMaskBitBottomUp) {
         const ResourceReader reader{bytes, d.size, d.bitsPerPixel};
         for (std::size_t i = 0; i < d.image.palette.size(); ++i) {
             const std::size_t at = 40 + 4 * i;
-            EXPECT_EQ((Rgb{bytes[at + 2], bytes[at + 1], bytes[at]}), d.image.palette[i]) << "palette " << i;
+            EXPECT_EQ((Rgb{bytes[at + 2], bytes[at + 1], bytes[at]}), d.image.palette[i])
+                << "palette " << i;
         }
         for (int y = 0; y < d.size; ++y)
             for (int x = 0; x < d.size; ++x) {
                 const bool clear = d.image.transparent[d.image.at(x, y)];
                 ASSERT_EQ(reader.mask(x, y), clear ? 1 : 0) << x << "," << y;
                 // Clear pixels are black in the colour rows, so the mask alone decides what shows.
-                ASSERT_EQ(reader.index(x, y), clear ? 0 : d.image.index[d.image.at(x, y)]) << x << "," << y;
+                ASSERT_EQ(reader.index(x, y), clear ? 0 : d.image.index[d.image.at(x, y)])
+                    << x << "," << y;
             }
     }
 }

@@ -31,7 +31,8 @@ struct Image {
 
     std::size_t offsetOf(std::uint32_t rva) const {
         for (const Section& s : sections)
-            if (rva >= s.virtualAddress && rva < s.virtualAddress + std::max(s.virtualSize, s.rawSize))
+            if (rva >= s.virtualAddress &&
+                rva < s.virtualAddress + std::max(s.virtualSize, s.rawSize))
                 return s.rawOffset + (rva - s.virtualAddress);
         throw std::runtime_error("address outside every section");
     }
@@ -53,23 +54,28 @@ Image readImage(const std::filesystem::path& path) {
     const std::size_t table = optional + optionalSize;
     for (std::size_t i = 0; i < sectionCount; ++i) {
         const std::size_t s = table + 40 * i;
-        image.sections.push_back({read32(f, s + 12), read32(f, s + 8), read32(f, s + 20), read32(f, s + 16)});
+        image.sections.push_back(
+            {read32(f, s + 12), read32(f, s + 8), read32(f, s + 20), read32(f, s + 16)});
     }
     return image;
 }
 
 // The entries of one resource directory: (ID, offset within the resource section, with its flag).
-std::vector<std::pair<std::uint32_t, std::uint32_t>> entries(const Image& image, std::uint32_t directory) {
+std::vector<std::pair<std::uint32_t, std::uint32_t>> entries(const Image& image,
+                                                             std::uint32_t directory) {
     const std::size_t at = image.offsetOf(image.resourceRva) + directory;
-    const std::size_t count = std::size_t{read16(image.file, at + 12)} + read16(image.file, at + 14);
+    const std::size_t count =
+        std::size_t{read16(image.file, at + 12)} + read16(image.file, at + 14);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     for (std::size_t i = 0; i < count; ++i)
-        found.emplace_back(read32(image.file, at + 16 + 8 * i), read32(image.file, at + 20 + 8 * i));
+        found.emplace_back(read32(image.file, at + 16 + 8 * i),
+                           read32(image.file, at + 20 + 8 * i));
     return found;
 }
 
 std::uint32_t subdirectory(std::uint32_t offset) {
-    if (!(offset & subdirectoryBit)) throw std::runtime_error("resource tree is not three levels deep");
+    if (!(offset & subdirectoryBit))
+        throw std::runtime_error("resource tree is not three levels deep");
     return offset & ~subdirectoryBit;
 }
 
@@ -78,7 +84,8 @@ Bytes leafData(const Image& image, std::uint32_t leaf) {
     const std::size_t at = image.offsetOf(image.resourceRva) + leaf;
     const std::size_t data = image.offsetOf(read32(image.file, at));
     const std::uint32_t size = read32(image.file, at + 4);
-    if (data + size > image.file.size()) throw std::runtime_error("resource data beyond the end of the file");
+    if (data + size > image.file.size())
+        throw std::runtime_error("resource data beyond the end of the file");
     return Bytes(image.file.begin() + static_cast<std::ptrdiff_t>(data),
                  image.file.begin() + static_cast<std::ptrdiff_t>(data + size));
 }
@@ -91,11 +98,13 @@ VersionNode parseNode(const Bytes& bytes, std::size_t at) {
     VersionNode node;
     node.type = read16(bytes, at + 4);
     std::size_t p = at + 6;
-    for (char16_t c; (c = static_cast<char16_t>(read16(bytes, p))) != 0; p += 2) node.key.push_back(c);
+    for (char16_t c; (c = static_cast<char16_t>(read16(bytes, p))) != 0; p += 2)
+        node.key.push_back(c);
     p = align4(p + 2);
     // Text values count characters, binary ones bytes.
     const std::size_t valueBytes = node.type == 1 ? 2u * valueLength : valueLength;
-    if (p + valueBytes > end || end > bytes.size()) throw std::runtime_error("version node overruns its length");
+    if (p + valueBytes > end || end > bytes.size())
+        throw std::runtime_error("version node overruns its length");
     node.value.assign(bytes.begin() + static_cast<std::ptrdiff_t>(p),
                       bytes.begin() + static_cast<std::ptrdiff_t>(p + valueBytes));
     for (p = align4(p + valueBytes); p < end; p = align4(p + read16(bytes, p)))

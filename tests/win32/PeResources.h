@@ -1,6 +1,6 @@
 #pragma once
-// Reads the resources of a Windows program file (PE32+) back from the file itself, and the nodes of a
-// version resource, so tests can check what the resource compiler put there.
+// Reads the resources of a Windows program file (PE32+) back from the file itself, and the nodes of
+// a version resource, so tests can check what the resource compiler put there.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +21,8 @@ struct ResourceKey {
     auto operator<=>(const ResourceKey&) const = default;
 };
 
-// Every resource of the file that has a numeric type and ID. Throws std::runtime_error when the file is
-// not a PE32+ program or its resource directory does not hold together.
+// Every resource of the file that has a numeric type and ID. Throws std::runtime_error when the
+// file is not a PE32+ program or its resource directory does not hold together.
 std::map<ResourceKey, Bytes> readResources(const std::filesystem::path& file);
 
 // One node of a version resource: its key, its value as stored, and the nodes inside it.

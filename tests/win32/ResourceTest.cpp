@@ -18,7 +18,7 @@ constexpr std::uint32_t usEnglish = 0x409;
 const std::filesystem::path program = WINDOWS_PROGRAM;
 
 class ProgramResources : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { resources = pe::readResources(program); }
 
     // The resources of one type, by ID.
@@ -52,16 +52,17 @@ TEST_F(ProgramResources, OneVersionResourceWithFixedPartForVersionOneOfAWindowsA
     };
     const Field fields[] = {
         {"signature", 0, 0xFEEF04BD},
-        {"file version, high", 8, 0x00010000},   // 1.0
-        {"file version, low", 12, 0x00000000},   // .0.0
+        {"file version, high", 8, 0x00010000},  // 1.0
+        {"file version, low", 12, 0x00000000},  // .0.0
         {"product version, high", 16, 0x00010000},
         {"product version, low", 20, 0x00000000},
         {"flags", 28, 0},
-        {"operating system", 32, 0x00000004},    // 32-bit Windows
-        {"file type", 36, 1},                    // application
+        {"operating system", 32, 0x00000004},  // 32-bit Windows
+        {"file type", 36, 1},                  // application
         {"file subtype", 40, 0},
     };
-    for (const Field& field : fields) EXPECT_EQ(read32(fixed, field.offset), field.expected) << field.name;
+    for (const Field& field : fields)
+        EXPECT_EQ(read32(fixed, field.offset), field.expected) << field.name;
 }
 
 TEST_F(ProgramResources, OneStringTableForUsEnglishUnicodeWithTheKeysInOrder) {
@@ -72,9 +73,9 @@ TEST_F(ProgramResources, OneStringTableForUsEnglishUnicodeWithTheKeysInOrder) {
     EXPECT_EQ(ascii(table.key), "040904B0");
     const std::string name = program.stem().string();
     const std::pair<std::string, std::string> expected[] = {
-        {"CompanyName", "Quorvel"},     {"ProductName", "Quorvel H-8 Viewer"},
-        {"FileVersion", "1.00"},        {"ProductVersion", "1.00"},
-        {"InternalName", name},         {"OriginalFilename", program.filename().string()},
+        {"CompanyName", "Quorvel"}, {"ProductName", "Quorvel H-8 Viewer"},
+        {"FileVersion", "1.00"},    {"ProductVersion", "1.00"},
+        {"InternalName", name},     {"OriginalFilename", program.filename().string()},
     };
     ASSERT_EQ(table.children.size(), std::size(expected));
     for (std::size_t i = 0; i < table.children.size(); ++i) {
@@ -139,7 +140,8 @@ TEST_F(ProgramResources, IconImagesAreBitmapsOfTheirSizeAndDepthWithMasks) {
         const pe::Bytes& image = the(iconType, want.id);
         EXPECT_EQ(read32(image, 0), 40u);  // header size
         EXPECT_EQ(read32(image, 4), static_cast<std::uint32_t>(want.size));
-        EXPECT_EQ(read32(image, 8), static_cast<std::uint32_t>(2 * want.size)) << "colour rows and mask rows";
+        EXPECT_EQ(read32(image, 8), static_cast<std::uint32_t>(2 * want.size))
+            << "colour rows and mask rows";
         EXPECT_EQ(read16(image, 14), want.bitsPerPixel);
         EXPECT_EQ(read32(image, 16), 0u) << "uncompressed";
         const std::size_t colourRow = (want.size * want.bitsPerPixel + 31) / 32 * 4;
@@ -147,12 +149,13 @@ TEST_F(ProgramResources, IconImagesAreBitmapsOfTheirSizeAndDepthWithMasks) {
         const std::size_t palette = 4u * want.colours;
         const std::size_t maskStart = 40 + palette + colourRow * want.size;
         ASSERT_EQ(image.size(), maskStart + maskRow * want.size);
-        // The mask leaves part of the square clear and covers the rest: the artwork is no full square.
+        // The mask leaves part of the square clear and covers the rest: the artwork is no full
+        // square.
         const auto maskBits = std::count_if(image.begin() + static_cast<std::ptrdiff_t>(maskStart),
                                             image.end(), [](std::uint8_t b) { return b != 0; });
         EXPECT_GT(maskBits, 0) << "some pixels transparent";
-        const auto opaque = std::count_if(image.begin() + static_cast<std::ptrdiff_t>(maskStart), image.end(),
-                                          [](std::uint8_t b) { return b != 0xFF; });
+        const auto opaque = std::count_if(image.begin() + static_cast<std::ptrdiff_t>(maskStart),
+                                          image.end(), [](std::uint8_t b) { return b != 0xFF; });
         EXPECT_GT(opaque, 0) << "some pixels opaque";
     }
 }

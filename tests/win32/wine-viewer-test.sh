@@ -115,7 +115,7 @@ settled_frame() {
 }
 
 type_key() {
-  xdotool windowfocus --sync "$window"
+  timeout 30 xdotool windowfocus --sync "$window" || fail "could not give the window the keyboard focus"
   xdotool key --clearmodifiers "$1"
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's icon, drawn as palette images: a white window sheet at a slant with a cyan title band
-// along its top edge, a black outline and a grey shadow at its lower right.
+// The program's icon, drawn as palette images: a white window sheet at a slant with a cyan title
+// band along its top edge, a black outline and a grey shadow at its lower right.
 
 #include <array>
 #include <cstdint>

@@ -15,7 +15,8 @@ void put32(Bytes& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 void put32BigEndian(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 // Rows of a device-independent bitmap are padded to whole 32-bit words.
@@ -90,17 +91,19 @@ Bytes storedZlib(const Bytes& data) {
 
 Bytes iconImageResource(const IconImage& image) {
     const int size = image.size;
-    const std::uint32_t colourBytes = rowBytes(size, image.bitsPerPixel) * static_cast<std::uint32_t>(size);
+    const std::uint32_t colourBytes =
+        rowBytes(size, image.bitsPerPixel) * static_cast<std::uint32_t>(size);
     const std::uint32_t maskBytes = rowBytes(size, 1) * static_cast<std::uint32_t>(size);
     Bytes out;
-    put32(out, 40);                                     // header size
-    put32(out, static_cast<std::uint32_t>(size));       // width
-    put32(out, static_cast<std::uint32_t>(2 * size));   // height of colour rows and mask rows together
-    put16(out, 1);                                      // planes
+    put32(out, 40);                                // header size
+    put32(out, static_cast<std::uint32_t>(size));  // width
+    put32(out,
+          static_cast<std::uint32_t>(2 * size));  // height of colour rows and mask rows together
+    put16(out, 1);                                // planes
     put16(out, static_cast<std::uint32_t>(image.bitsPerPixel));
-    put32(out, 0);                                      // no compression
+    put32(out, 0);  // no compression
     put32(out, colourBytes + maskBytes);
-    for (int i = 0; i < 4; ++i) put32(out, 0);          // resolution, colours used and important: defaults
+    for (int i = 0; i < 4; ++i) put32(out, 0);  // resolution, colours used and important: defaults
     for (std::size_t i = 0; i < (std::size_t{1} << image.bitsPerPixel); ++i) {
         const Rgb colour = i < image.palette.size() ? image.palette[i] : black;
         out.insert(out.end(), {colour.b, colour.g, colour.r, 0});
@@ -144,7 +147,8 @@ Bytes png(const IconImage& image) {
         for (int x = 0; x < image.size; ++x) {
             const Rgb colour = image.palette[image.index[image.at(x, y)]];
             const bool clear = image.transparent[image.at(x, y)];
-            rows.insert(rows.end(), {colour.r, colour.g, colour.b, static_cast<std::uint8_t>(clear ? 0 : 255)});
+            rows.insert(rows.end(),
+                        {colour.r, colour.g, colour.b, static_cast<std::uint8_t>(clear ? 0 : 255)});
         }
     }
     putChunk(out, "IDAT", storedZlib(rows));

@@ -11,7 +11,8 @@ namespace {
 
 void write(const std::filesystem::path& path, const icongen::Bytes& bytes) {
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file.flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
         const icongen::IconImage colour32 = icongen::drawColour(32);
         const icongen::IconImage colour16 = icongen::drawColour(16);
         // The group lists its images in this order, under these IDs.
-        const icongen::GroupEntry group[] = {{&mono32, 30001}, {&colour32, 30002}, {&colour16, 30003}};
+        const icongen::GroupEntry group[] = {
+            {&mono32, 30001}, {&colour32, 30002}, {&colour16, 30003}};
         for (const icongen::GroupEntry& entry : group)
             write(out / ("icon-" + std::to_string(entry.resourceId) + ".bin"),
                   icongen::iconImageResource(*entry.image));
