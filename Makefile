@@ -1,19 +1,39 @@
 # The two commands a fresh machine needs: `make run` and `make test`.
 BUILD_DIR ?= build
+WINDOWS_BUILD_DIR ?= build-windows
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+# The Windows program whose tests the Linux build's test run includes.
+WINDOWS_PROGRAM = $(abspath $(WINDOWS_BUILD_DIR))/viewer/h8viewer.exe
 
-.PHONY: run test build deps test-deps frames clean
+.PHONY: run test build windows install frames deps test-deps windows-deps clean
 
 run: deps build
 	$(BUILD_DIR)/viewer/h8viewer
 
-test: test-deps build
+test: test-deps windows
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWINDOWS_PROGRAM=$(WINDOWS_PROGRAM)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The Windows program, cross-built with mingw-w64.
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake)
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# The program, its desktop entry and its icons under PREFIX (staged under DESTDIR when set).
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# Renders the 24 frames into viewer/assets again (see tools/framegen/README.md).
+frames: build
+	$(BUILD_DIR)/tools/framegen/framegen --out viewer/assets
 
 deps:
 	scripts/install-deps build
@@ -21,5 +41,8 @@ deps:
 test-deps:
 	scripts/install-deps test
 
+windows-deps:
+	scripts/install-deps windows
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)

@@ -7,15 +7,9 @@
 
 #include <SDL.h>
 
-namespace platform::sdl {
+#include "HandleDeleter.h"
 
-template <auto destroy>
-struct Deleter {
-    template <typename T>
-    void operator()(T* handle) const {
-        destroy(handle);
-    }
-};
+namespace platform::sdl {
 
 using WindowHandle = std::unique_ptr<SDL_Window, Deleter<SDL_DestroyWindow>>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, Deleter<SDL_DestroyRenderer>>;
