@@ -63,13 +63,14 @@ ComApartment::ComApartment() {
 }
 ComApartment::~ComApartment() { CoUninitialize(); }
 
-WindowClass::WindowClass(const wchar_t* className, UINT style, WNDPROC procedure)
+WindowClass::WindowClass(const wchar_t* className, UINT style, WNDPROC procedure, HICON icon)
     : name(className) {
     WNDCLASSEXW description{};
     description.cbSize = sizeof description;
     description.style = style;
     description.lpfnWndProc = procedure;
     description.hInstance = instance();
+    description.hIcon = icon;
     description.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     description.lpszClassName = className;
@@ -78,7 +79,10 @@ WindowClass::WindowClass(const wchar_t* className, UINT style, WNDPROC procedure
 WindowClass::~WindowClass() { UnregisterClassW(name, instance()); }
 
 Win32Platform::Win32Platform(const FormDescription& description)
-    : formClass_(L"H8ViewerForm", 0, &route<&Win32Platform::onFormMessage>),
+    // The program's icon stands for the window in the task bar and the task switcher; the caption bar,
+    // having no window menu, shows none.
+    : formClass_(L"H8ViewerForm", 0, &route<&Win32Platform::onFormMessage>,
+                 LoadIconW(instance(), MAKEINTRESOURCEW(1))),
       pictureClass_(L"H8ViewerPicture", CS_DBLCLKS, &route<&Win32Platform::onPictureMessage>),
       form1_(makeForm(description.caption)),
       picture1_(makePicture1()) {

@@ -29,7 +29,7 @@ struct ComApartment {
 
 // A registered window class, unregistered with the platform.
 struct WindowClass {
-    WindowClass(const wchar_t* name, UINT style, WNDPROC procedure);
+    WindowClass(const wchar_t* name, UINT style, WNDPROC procedure, HICON icon = nullptr);
     ~WindowClass();
     WindowClass(const WindowClass&) = delete;
     WindowClass& operator=(const WindowClass&) = delete;
