@@ -7,6 +7,7 @@ namespace {
 struct CountCase {
     float k;
     std::uint64_t steps;
+    friend std::ostream& operator<<(std::ostream& out, const CountCase& c) { return out << "k " << c.k; }
 };
 
 class CountSteps : public ::testing::TestWithParam<CountCase> {};

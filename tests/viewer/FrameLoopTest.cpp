@@ -23,6 +23,7 @@ struct Transition {
     std::int16_t command;
     int move;
     RunState after;
+    friend std::ostream& operator<<(std::ostream& out, const Transition& c) { return out << c.name; }
 };
 
 constexpr std::array<Transition, 20> transitions{{

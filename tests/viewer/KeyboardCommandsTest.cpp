@@ -11,6 +11,7 @@ struct KeyCase {
     const char* name;
     int code;
     std::int16_t posted;  // what n holds afterwards, starting from the run word 1
+    friend std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.name; }
 };
 
 class KeyTable : public ViewerFixture, public ::testing::WithParamInterface<KeyCase> {};

@@ -18,6 +18,7 @@ struct SpeedCase {
     float x, y;
     double k;
     double tolerance;
+    friend std::ostream& operator<<(std::ostream& out, const SpeedCase& c) { return out << c.name; }
 };
 
 class SpeedByPosition : public ViewerFixture, public ::testing::WithParamInterface<SpeedCase> {};
@@ -102,6 +103,7 @@ struct StepCase {
     float previousY;  // yyy before the move
     float y;
     std::int16_t posted;
+    friend std::ostream& operator<<(std::ostream& out, const StepCase& c) { return out << c.name; }
 };
 
 class SteppingByMotion : public ViewerFixture, public ::testing::WithParamInterface<StepCase> {};

@@ -49,6 +49,7 @@ struct StartUpInput {
     const char* name;
     std::vector<Event> events;
     std::int16_t nm, n1, yyyTimes256;
+    friend std::ostream& operator<<(std::ostream& out, const StartUpInput& c) { return out << c.name; }
 };
 
 class StartUpWithInput : public ViewerFixture, public ::testing::WithParamInterface<StartUpInput> {};
