@@ -75,4 +75,10 @@ private:
 // The caption the viewer's window must carry.
 extern const std::string expectedCaption;
 
+// The top-level window, or one below it, whose caption is `caption`; 0 when there is none.
+Window findWindow(Display* display, const std::string& caption);
+// The client area's pixels, 1018 x 736 XRGB; nothing while the window cannot be read (not yet mapped,
+// or gone).
+std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window);
+
 }  // namespace e2e
