@@ -42,17 +42,8 @@ TEST(Endurance, AMillionRandomPassesAgreeWithTheModelAndKeepTheHeapFlat) {
 
     std::vector<std::size_t> heap;  // reserved up front: its own growth must not count
     heap.reserve(passes / checkpointEvery + 1);
-    std::vector<Event> events;
     for (int pass = 1; pass <= passes; ++pass) {
-        events.clear();
-        const int count = std::uniform_int_distribution<int>(0, 3)(random);
-        for (int e = 0; e < count; ++e) events.push_back(randomEvent(random));
-        platform.queuePump(events);
-
-        form.framePass();
-        model.pass();
-        const float countUsed = model.count;
-        for (const Event& event : events) model.deliver(event);
+        const float countUsed = passBoth(form, platform, model, random);
         if (platform.shownHolder() - 1 != model.frame || wait.latest != countSteps(countUsed))
             FAIL() << "viewer and model part at pass " << pass << ": frame " << platform.shownHolder() - 1
                    << " against " << model.frame << ", wait " << wait.latest << " against " << countSteps(countUsed);

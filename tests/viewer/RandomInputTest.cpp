@@ -28,17 +28,7 @@ TEST(RandomInput, ViewerAndModelAgreeOnEveryPass) {
         model.startUp();
 
         for (int pass = 0; pass < 300; ++pass) {
-            std::vector<Event> events;
-            const int count = std::uniform_int_distribution<int>(0, 3)(random);
-            for (int e = 0; e < count; ++e) events.push_back(randomEvent(random));
-            platform.queuePump(events);
-
-            // A pass: the move and the wait, then its pump's events.
-            form.framePass();
-            model.pass();
-            const float countUsed = model.count;
-            for (const Event& event : events) model.deliver(event);
-
+            const float countUsed = passBoth(form, platform, model, random);
             ASSERT_EQ(platform.shownHolder() - 1, model.frame) << "run " << runs << ", pass " << pass;
             ASSERT_TRUE(form.l >= 0 && form.l <= 23);
             ASSERT_FALSE(form.m == 1 && form.mm == 1);

@@ -122,4 +122,20 @@ inline Event randomEvent(std::mt19937& random) {
     return Event::move(x, y);
 }
 
+// One pass of the viewer and of the model, with 0 to 3 random events in the viewer's pump, which the
+// model then sees too. Gives the count that the model's pass waited with.
+inline float passBoth(Form1& form, ScriptedPlatform& platform, Model& model, std::mt19937& random) {
+    std::vector<Event> events;
+    const int count = std::uniform_int_distribution<int>(0, 3)(random);
+    for (int e = 0; e < count; ++e) events.push_back(randomEvent(random));
+    platform.queuePump(events);
+
+    // A pass: the move and the wait, then its pump's events.
+    form.framePass();
+    model.pass();
+    const float countUsed = model.count;
+    for (const Event& event : events) model.deliver(event);
+    return countUsed;
+}
+
 }  // namespace viewer::testing
