@@ -62,10 +62,10 @@ public:
     void movePointer(int clientX, int clientY) const;
     void click(int count = 1) const;
     void requestClose() const;  // the window manager's close request
-
-private:
+    // Runs one xdotool command line: chained commands go out back to back.
     void xdotool(std::vector<std::string> arguments) const;
 
+private:
     XSession& session_;
     std::string outputFile_;
     Process process_;
