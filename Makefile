@@ -1,13 +1,14 @@
 # The two commands a fresh machine needs: `make run` and `make test`.
 BUILD_DIR ?= build
 WINDOWS_BUILD_DIR ?= build-windows
+SANITIZE_DIR ?= build-sanitize
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # The Windows program whose tests the Linux build's test run includes.
 WINDOWS_PROGRAM = $(abspath $(WINDOWS_BUILD_DIR))/viewer/h8viewer.exe
 
-.PHONY: run test build windows install frames deps test-deps windows-deps clean
+.PHONY: run test test-sanitize build windows install frames deps test-deps windows-deps clean
 
 run: deps build
 	$(BUILD_DIR)/viewer/h8viewer
@@ -16,6 +17,13 @@ test: test-deps windows
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWINDOWS_PROGRAM=$(WINDOWS_PROGRAM)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-sanitize
+
+# The unit tests again, built with the address and undefined-behaviour sanitizers.
+test-sanitize:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DH8VIEWER_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target viewer_tests platform_tests
+	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -45,4 +53,4 @@ windows-deps:
 	scripts/install-deps windows
 
 clean:
-	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WINDOWS_BUILD_DIR) $(SANITIZE_DIR)

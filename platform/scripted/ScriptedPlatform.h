@@ -67,6 +67,12 @@ public:
     int shownHolder() const { return shownHolder_; }
     // Holder numbers of all pictures shown, in order.
     const std::vector<int>& shownHolders() const { return shown_; }
+    // Empties the log and the list of pictures shown, keeping their memory, so that a long run's
+    // records do not grow without end.
+    void forgetRecords() {
+        log_.clear();
+        shown_.clear();
+    }
 
     void run(FormEvents& form) override;
     PictureRef imageHolderPicture(int holderNumber) override;

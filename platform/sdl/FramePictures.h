@@ -1,6 +1,6 @@
 #pragma once
-// The image holders' pictures: each stored JPEG decoded once, when the window is made, into a texture
-// that is only ever copied from afterwards.
+// The image holders' pictures: each stored JPEG decoded once, when the window is made, into memory that
+// is only ever copied from afterwards.
 
 #include <vector>
 
@@ -9,23 +9,38 @@
 
 namespace platform::sdl {
 
-class TexturePicture final : public Picture {
+// Fresh memory straight from the kernel, for the pixels of all the frames. It is mapped rather than
+// allocated so that nothing clears it first: its pages arrive as the decoding threads first write them,
+// on all cores at once, and in huge pages where the kernel allows.
+class PixelMemory {
 public:
-    explicit TexturePicture(TextureHandle texture, int width, int height)
-        : texture_(std::move(texture)), width_(width), height_(height) {}
-    SDL_Texture* texture() const { return texture_.get(); }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    explicit PixelMemory(std::size_t bytes);
+    ~PixelMemory();
+    PixelMemory(const PixelMemory&) = delete;
+    PixelMemory& operator=(const PixelMemory&) = delete;
+    std::uint8_t* data() const { return data_; }
 
 private:
-    TextureHandle texture_;
-    int width_;
-    int height_;
+    std::uint8_t* data_;
+    std::size_t size_;
 };
 
-// Decodes every stored JPEG, on all cores, straight into the memory of its texture. Throws, naming the
-// image holder, when a picture cannot be decoded.
-std::vector<std::shared_ptr<const TexturePicture>> decodeImageHolders(
-    SDL_Renderer* renderer, std::span<const std::span<const std::byte>> jpegs);
+class FramePicture final : public Picture {
+public:
+    FramePicture(std::shared_ptr<const PixelMemory> memory, SurfaceHandle surface)
+        : memory_(std::move(memory)), surface_(std::move(surface)) {}
+    // A view of the decoded pixels, to copy from.
+    SDL_Surface* surface() const { return surface_.get(); }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+
+private:
+    std::shared_ptr<const PixelMemory> memory_;  // outlives the surface that views it
+    SurfaceHandle surface_;
+};
+
+// Decodes every stored JPEG, on all cores, into one block of memory that the pictures share. Throws,
+// naming the image holder, when a picture cannot be decoded.
+std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(std::span<const std::span<const std::byte>> jpegs);
 
 }  // namespace platform::sdl

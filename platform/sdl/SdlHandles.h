@@ -12,8 +12,7 @@
 namespace platform::sdl {
 
 using WindowHandle = std::unique_ptr<SDL_Window, Deleter<SDL_DestroyWindow>>;
-using RendererHandle = std::unique_ptr<SDL_Renderer, Deleter<SDL_DestroyRenderer>>;
-using TextureHandle = std::unique_ptr<SDL_Texture, Deleter<SDL_DestroyTexture>>;
+using SurfaceHandle = std::unique_ptr<SDL_Surface, Deleter<SDL_FreeSurface>>;
 
 // Names the SDL call that failed and adds SDL's own account of why.
 inline std::runtime_error sdlFailure(const std::string& call) {

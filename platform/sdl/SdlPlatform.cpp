@@ -52,19 +52,18 @@ WindowHandle makeWindow(std::string_view caption) {
     return window;
 }
 
-RendererHandle makeRenderer(SDL_Window* window) {
-    RendererHandle renderer(SDL_CreateRenderer(window, -1, 0));
-    if (!renderer) throw sdlFailure("SDL_CreateRenderer");
-    return renderer;
+// Fills an area of the window's surface with a solid colour.
+bool fill(SDL_Surface* surface, const SDL_Rect* area, Colour c) {
+    return SDL_FillRect(surface, area, SDL_MapRGB(surface->format, c.r, c.g, c.b)) == 0;
 }
 
 }  // namespace
 
 VideoSubsystem::VideoSubsystem() {
-    // The frame delay alone paces the animation: presenting must never wait for the display's refresh.
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // Copying whole frames unscaled is what the CPU renderer does best, and it needs no GPU under X.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Frames are copied unscaled into the window's own surface, which goes to the X server as it is. By
+    // default SDL would put an OpenGL renderer behind that surface: on a software GL (Xvfb's llvmpipe)
+    // that costs eight times the CPU and twice the memory, and adds half a second to start-up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Behave as an ordinary desktop window: let the screen saver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -74,10 +73,9 @@ VideoSubsystem::VideoSubsystem() {
 VideoSubsystem::~VideoSubsystem() { SDL_Quit(); }
 
 SdlPlatform::SdlPlatform(const FormDescription& description)
-    : window_(makeWindow(description.caption)), renderer_(makeRenderer(window_.get())) {
-    holders_ = decodeImageHolders(renderer_.get(), description.imageHolderJpegs);
-    // Before the window is mapped, so the window manager decorates it this way from the start, and after
-    // the renderer is made, which writes SDL's own decoration hints.
+    : window_(makeWindow(description.caption)), holders_(decodeImageHolders(description.imageHolderJpegs)) {
+    windowSurface();
+    // Before the window is mapped, so the window manager decorates it this way from the start.
     restrictDecorations(window_.get());
 }
 
@@ -102,11 +100,11 @@ PictureRef SdlPlatform::imageHolderPicture(int holderNumber) {
 }
 
 Outcome SdlPlatform::showInPicture1(PictureRef picture) {
-    auto texture = std::dynamic_pointer_cast<const TexturePicture>(std::move(picture));
-    if (!texture) return {"the picture was not made by this window system"};
+    auto frame = std::dynamic_pointer_cast<const FramePicture>(std::move(picture));
+    if (!frame) return {"the picture was not made by this window system"};
     // Showing the picture already on show again changes nothing on screen.
-    if (texture != shown_) needsPaint_ = true;
-    shown_ = std::move(texture);
+    if (frame != shown_) needsPaint_ = true;
+    shown_ = std::move(frame);
     return {};
 }
 
@@ -117,12 +115,12 @@ void SdlPlatform::doEvents() {
 }
 
 Outcome SdlPlatform::clearFormDrawing() {
-    // The window's own surface lies wholly under the picture box; clearing it resets the back buffer,
+    // The window's own drawing lies wholly under the picture box; clearing it resets the window's surface,
     // over which the box is painted again at the next paint.
     needsPaint_ = true;
-    if (SDL_SetRenderDrawColor(renderer_.get(), buttonFace.r, buttonFace.g, buttonFace.b, 255) != 0 ||
-        SDL_RenderClear(renderer_.get()) != 0)
-        return {std::string("SDL_RenderClear failed: ") + SDL_GetError()};
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return {std::string("SDL_GetWindowSurface failed: ") + SDL_GetError()};
+    if (!fill(surface, nullptr, buttonFace)) return {std::string("SDL_FillRect failed: ") + SDL_GetError()};
     return {};
 }
 
@@ -137,33 +135,38 @@ void SdlPlatform::raiseRuntimeError(std::string_view message) {
     std::_Exit(1);
 }
 
+SDL_Surface* SdlPlatform::windowSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) throw sdlFailure("SDL_GetWindowSurface");
+    return surface;
+}
+
 void SdlPlatform::paint() {
     needsPaint_ = false;
-    SDL_Renderer* renderer = renderer_.get();
-    paintBorder();
+    SDL_Surface* surface = windowSurface();
+    paintBorder(surface);
     const SDL_Rect visibleInner{lay::innerLeft, lay::innerTop, lay::innerWidth, lay::innerVisibleHeight};
     if (!shown_ || shown_->width() < visibleInner.w || shown_->height() < visibleInner.h) {
-        SDL_SetRenderDrawColor(renderer, buttonFace.r, buttonFace.g, buttonFace.b, 255);
-        SDL_RenderFillRect(renderer, &visibleInner);
+        if (!fill(surface, &visibleInner, buttonFace)) raiseRuntimeError(std::string("SDL_FillRect failed: ") + SDL_GetError());
     }
     if (shown_) {
         // Natural size from the inner area's top-left pixel, clipped to what the window shows of it.
-        const SDL_Rect source{0, 0, std::min(shown_->width(), visibleInner.w),
-                              std::min(shown_->height(), visibleInner.h)};
-        const SDL_Rect target{visibleInner.x, visibleInner.y, source.w, source.h};
-        if (SDL_RenderCopy(renderer, shown_->texture(), &source, &target) != 0)
-            raiseRuntimeError(std::string("SDL_RenderCopy failed: ") + SDL_GetError());
+        SDL_Rect source{0, 0, std::min(shown_->width(), visibleInner.w), std::min(shown_->height(), visibleInner.h)};
+        SDL_Rect target{visibleInner.x, visibleInner.y, source.w, source.h};
+        if (SDL_BlitSurface(shown_->surface(), &source, surface, &target) != 0)
+            raiseRuntimeError(std::string("SDL_BlitSurface failed: ") + SDL_GetError());
     }
-    SDL_RenderPresent(renderer);
+    if (SDL_UpdateWindowSurface(window_.get()) != 0)
+        raiseRuntimeError(std::string("SDL_UpdateWindowSurface failed: ") + SDL_GetError());
 }
 
-void SdlPlatform::paintBorder() {
-    SDL_Renderer* renderer = renderer_.get();
+void SdlPlatform::paintBorder(SDL_Surface* surface) {
     const int right = lay::pictureBoxWidth - 1;
     const int bottom = lay::clientHeight - 1;  // the box's bottom edge lies below the window
-    auto line = [renderer](Colour c, int x1, int y1, int x2, int y2) {
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-        SDL_RenderDrawLine(renderer, x1, y1, x2, y2);
+    // Each edge is a straight line one pixel wide, ends included.
+    auto line = [&](Colour c, int x1, int y1, int x2, int y2) {
+        const SDL_Rect pixels{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+        if (!fill(surface, &pixels, c)) raiseRuntimeError(std::string("SDL_FillRect failed: ") + SDL_GetError());
     };
     line(shadow, 0, 0, right - 1, 0);
     line(shadow, 0, 1, 0, bottom);

@@ -30,8 +30,9 @@ public:
     [[noreturn]] void raiseRuntimeError(std::string_view message) override;
 
 private:
+    SDL_Surface* windowSurface();
     void paint();
-    void paintBorder();
+    void paintBorder(SDL_Surface* surface);
     void dispatch(const SDL_Event& event);
     void onButtonDown(const SDL_MouseButtonEvent& button);
     void onButtonUp(const SDL_MouseButtonEvent& button);
@@ -41,9 +42,8 @@ private:
 
     VideoSubsystem video_;
     WindowHandle window_;
-    RendererHandle renderer_;
-    std::vector<std::shared_ptr<const TexturePicture>> holders_;
-    std::shared_ptr<const TexturePicture> shown_;
+    std::vector<std::shared_ptr<const FramePicture>> holders_;
+    std::shared_ptr<const FramePicture> shown_;
     FormEvents* form_ = nullptr;
     bool needsPaint_ = true;
     // The mouse button pressed over the inner area, waiting for its release to make a click.

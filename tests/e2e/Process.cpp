@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <thread>
 
@@ -37,9 +38,14 @@ Process::Process(std::vector<std::string> argv, std::vector<std::string> environ
         posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, led by the child
     auto args = pointers(argv);
     auto env = pointers(environment);
-    const int error = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), env.data());
+    const int error = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), env.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw std::runtime_error("cannot start " + argv[0]);
 }
@@ -69,6 +75,8 @@ std::optional<int> Process::waitForExit(std::chrono::milliseconds deadline) {
 }
 
 bool Process::running() { return !waitForExit(std::chrono::milliseconds(0)); }
+
+bool Process::groupGone() const { return kill(-pid_, 0) != 0 && errno == ESRCH; }
 
 void Process::terminate() {
     if (!status_) kill(pid_, SIGTERM);

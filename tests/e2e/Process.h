@@ -1,6 +1,6 @@
 #pragma once
-// A child process for the end-to-end tests: started with extra environment, waited for with a
-// deadline, and killed when the test lets go of it.
+// A child process for the end-to-end tests: started with extra environment in a process group of its
+// own, waited for with a deadline, and killed when the test lets go of it.
 
 #include <sys/types.h>
 
@@ -25,6 +25,9 @@ public:
     // A process ended by a signal reports 128 + the signal's number.
     std::optional<int> waitForExit(std::chrono::milliseconds deadline);
     bool running();
+    // Whether no process is left in its process group: it has ended, and nothing that it started
+    // stayed behind.
+    bool groupGone() const;
     void terminate();
     pid_t pid() const { return pid_; }
 

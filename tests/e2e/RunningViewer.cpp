@@ -118,7 +118,7 @@ RunningViewer::RunningViewer(XSession& session)
     Display* display = session_.display();
     const bool found = waitUntil(
         [&] {
-            window_ = findByName(display, DefaultRootWindow(display), expectedCaption);
+            window_ = findWindow(display, expectedCaption);
             XWindowAttributes attributes;
             return window_ && XGetWindowAttributes(display, window_, &attributes) &&
                    attributes.map_state == IsViewable;
@@ -135,18 +135,9 @@ std::string RunningViewer::output() const {
 }
 
 std::vector<std::uint32_t> RunningViewer::capture() const {
-    XImage* image = XGetImage(session_.display(), window_, 0, 0, lay::clientWidth, lay::clientHeight, AllPlanes,
-                              ZPixmap);
-    if (!image) throw std::runtime_error("XGetImage failed");
-    if (image->bits_per_pixel != 32) throw std::runtime_error("the X server must run at 24-bit colour");
-    std::vector<std::uint32_t> pixels(lay::clientWidth * lay::clientHeight);
-    for (int y = 0; y < lay::clientHeight; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
-        for (int x = 0; x < lay::clientWidth; ++x)
-            pixels[static_cast<std::size_t>(y * lay::clientWidth + x)] = row[x] & 0xFFFFFF;
-    }
-    XDestroyImage(image);
-    return pixels;
+    auto pixels = captureClient(session_.display(), window_);
+    if (!pixels) throw std::runtime_error("XGetImage failed");
+    return std::move(*pixels);
 }
 
 std::optional<int> RunningViewer::shownFrame() const { return ReferenceFrames::get().identify(capture()); }
@@ -236,6 +227,27 @@ void RunningViewer::requestClose() const {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window_, False, NoEventMask, &event);
     XFlush(display);
+}
+
+Window findWindow(Display* display, const std::string& caption) {
+    return findByName(display, DefaultRootWindow(display), caption);
+}
+
+std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window) {
+    XImage* image = XGetImage(display, window, 0, 0, lay::clientWidth, lay::clientHeight, AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    if (image->bits_per_pixel != 32) {
+        XDestroyImage(image);
+        throw std::runtime_error("the X server must run at 24-bit colour");
+    }
+    std::vector<std::uint32_t> pixels(lay::clientWidth * lay::clientHeight);
+    for (int y = 0; y < lay::clientHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+        for (int x = 0; x < lay::clientWidth; ++x)
+            pixels[static_cast<std::size_t>(y * lay::clientWidth + x)] = row[x] & 0xFFFFFF;
+    }
+    XDestroyImage(image);
+    return pixels;
 }
 
 }  // namespace e2e

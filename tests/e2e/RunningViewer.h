@@ -80,10 +80,10 @@ public:
     void movePointer(int clientX, int clientY) const;
     void click(int count = 1) const;
     void requestClose() const;  // the window manager's close request
-
-private:
+    // Runs one xdotool command line: chained commands go out back to back.
     void xdotool(std::vector<std::string> arguments) const;
 
+private:
     XSession& session_;
     std::string outputFile_;
     Process process_;
@@ -92,5 +92,11 @@ private:
 
 // The caption the viewer's window must carry.
 extern const std::string expectedCaption;
+
+// The top-level window, or one below it, whose caption is `caption`; 0 when there is none.
+Window findWindow(Display* display, const std::string& caption);
+// The client area's pixels, 1018 x 736 XRGB; nothing while the window cannot be read (not yet mapped,
+// or gone).
+std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window);
 
 }  // namespace e2e

@@ -17,6 +17,20 @@ namespace lay = platform::layout;
 
 class ViewerWindow : public ::testing::Test {
 protected:
+    // Waits for the viewer to end, which must come within a second of `since` (loosely measured: the
+    // wait looks every 10 ms), and leave no process of its group behind. Gives its status.
+    std::optional<int> expectEndsWithinASecondLeavingNothing(std::chrono::steady_clock::time_point since) {
+        const auto status = viewer.process().waitForExit(patience);
+        const auto took = std::chrono::steady_clock::now() - since;
+        if (!status) {
+            ADD_FAILURE() << "the viewer must end; it said: " << viewer.output();
+            return status;
+        }
+        EXPECT_LE(took, 1s) << "took " << std::chrono::duration<double>(took).count() << " s";
+        EXPECT_TRUE(viewer.process().groupGone()) << "a process of the viewer's group outlived it";
+        return status;
+    }
+
     XSession session;
     RunningViewer viewer{session};
 };
@@ -120,17 +134,18 @@ TEST_F(ViewerWindow, PlaysEveryFrameForwardAndWrapsAround) {
     EXPECT_GE(judged * 2, changes.size()) << "too few captures close enough together to tell the direction";
 }
 
-TEST_F(ViewerWindow, ACloseRequestFromTheDesktopEndsItWithStatusZero) {
+TEST_F(ViewerWindow, ACloseRequestFromTheDesktopEndsItAtOnceWithStatusZero) {
     ASSERT_TRUE(viewer.waitForAnyFrame().has_value());
+    const auto asked = std::chrono::steady_clock::now();
     viewer.requestClose();
-    EXPECT_EQ(viewer.process().waitForExit(patience), 0) << viewer.output();
+    EXPECT_EQ(expectEndsWithinASecondLeavingNothing(asked), 0) << viewer.output();
 }
 
-TEST_F(ViewerWindow, LosingTheDisplayEndsItWithAMessageAndAFailureStatus) {
+TEST_F(ViewerWindow, LosingTheDisplayEndsItAtOnceWithAMessageAndAFailureStatus) {
     ASSERT_TRUE(viewer.waitForAnyFrame().has_value());
-    session.killServer();
-    const auto status = viewer.process().waitForExit(patience);
-    ASSERT_TRUE(status.has_value()) << "the viewer must not keep running without its display";
+    session.killServer();  // returns once the server has gone
+    const auto status = expectEndsWithinASecondLeavingNothing(std::chrono::steady_clock::now());
+    ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);
     EXPECT_NE(viewer.output().find("lost the connection to the display"), std::string::npos) << viewer.output();
 }

@@ -25,6 +25,7 @@ public:
     Display* display() const { return display_; }
     const std::string& name() const { return name_; }  // ":N"
     std::string environment() const { return "DISPLAY=" + name_; }
+    pid_t serverPid() const { return server_->pid(); }
     // Ends the X server, as when a desktop session goes away.
     void killServer();
 

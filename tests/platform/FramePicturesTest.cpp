@@ -9,38 +9,27 @@
 namespace platform::sdl {
 namespace {
 
-// A CPU renderer drawing into a plain surface: textures as in the program, with no display.
 class FramePictures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        SDL_Quit();
-    }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    void SetUp() override { ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_Quit(); }
 };
 
 TEST_F(FramePictures, EachHolderGetsItsOwnFrameDecodedExactly) {
     const auto frames = viewer::embeddedFrames();
-    const auto pictures = decodeImageHolders(renderer, frames);
+    const auto pictures = decodeImageHolders(frames);
     ASSERT_EQ(pictures.size(), frames.size());
 
-    // Draw a few pictures and compare with a plain decode of the same file.
+    // Copy each picture as the window does and compare with a plain decode of the same file.
     std::vector<std::uint8_t> expected(1024 * 768 * 4);
-    for (std::size_t i : {0u, 11u, 23u}) {
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGB888));
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
         ASSERT_EQ(pictures[i]->width(), 1024);
         ASSERT_EQ(pictures[i]->height(), 768);
         ASSERT_TRUE(jpeg::decodeXrgb(frames[i], expected.data(), 1024 * 4).ok());
-        ASSERT_EQ(SDL_RenderCopy(renderer, pictures[i]->texture(), nullptr, nullptr), 0) << SDL_GetError();
-        SDL_RenderPresent(renderer);
+        ASSERT_EQ(SDL_FillRect(surface.get(), nullptr, 0x00FF00FF), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_BlitSurface(pictures[i]->surface(), nullptr, surface.get(), nullptr), 0) << SDL_GetError();
         int differing = 0;
         for (int y = 0; y < 768; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
@@ -55,7 +44,7 @@ TEST_F(FramePictures, ADamagedFrameStopsWithTheHoldersName) {
     std::vector<std::span<const std::byte>> jpegs(viewer::embeddedFrames().begin(), viewer::embeddedFrames().end());
     jpegs[6] = jpegs[6].first(jpegs[6].size() / 3);
     try {
-        decodeImageHolders(renderer, jpegs);
+        decodeImageHolders(jpegs);
         FAIL() << "a damaged frame must not give a picture";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("Image7"), std::string::npos) << error.what();

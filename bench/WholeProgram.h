@@ -1,0 +1,21 @@
+#pragma once
+// Figures of the real program as a user runs it, in the benchmark's own X session (Xvfb and mwm):
+// time from exec to frame 0 on screen, CPU of the viewer and the X server while it plays, its peak
+// memory.
+
+#include <string>
+
+#include "FiguresTable.h"
+#include "XSession.h"
+
+namespace bench {
+
+struct WholeProgramPlan {
+    std::string program;  // the viewer to run
+    int startUpRuns = 15;
+    int cpuSeconds = 20;
+};
+
+void measureWholeProgram(e2e::XSession& session, const WholeProgramPlan& plan, FiguresTable& table);
+
+}  // namespace bench
