@@ -13,8 +13,8 @@ std::string format(double value, int decimals, const std::string& unit) {
 std::string FiguresTable::markdown() const {
     std::string table = "| figure | measured | target | met? | from |\n|---|---|---|---|---|\n";
     for (const Figure& f : figures_)
-        table += "| " + f.name + " | " + f.measured + " | " + f.target + " | " + (f.met ? "yes" : "**no**") + " | " +
-                 f.source + " |\n";
+        table += "| " + f.name + " | " + f.measured + " | " + f.target + " | " +
+                 (f.met ? "yes" : "**no**") + " | " + f.source + " |\n";
     return table;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The benchmark's one table: each figure with what was measured, the target, whether it was met, and
-// what produced it.
+// The benchmark's one table: each figure with what was measured, the target, whether it was met,
+// and what produced it.
 
 #include <string>
 #include <vector>

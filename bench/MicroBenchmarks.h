@@ -1,7 +1,7 @@
 #pragma once
-// Micro-benchmarks (Google Benchmark) of the viewer's parts on its real SDL window, in the X session
-// that DISPLAY names: decoding the 24 frames, one loop pass with k = 0, and the pacing of the frame
-// delay. Each adds its figures to the table.
+// Micro-benchmarks (Google Benchmark) of the viewer's parts on its real SDL window, in the X
+// session that DISPLAY names: decoding the 24 frames, one loop pass with k = 0, and the pacing of
+// the frame delay. Each adds its figures to the table.
 
 #include "FiguresTable.h"
 

@@ -1,5 +1,5 @@
-// The viewer's performance figures in one table: the whole program as a user runs it in an X session
-// of its own, then the micro-benchmarks of its parts on its real window there.
+// The viewer's performance figures in one table: the whole program as a user runs it in an X
+// session of its own, then the micro-benchmarks of its parts on its real window there.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,8 +11,9 @@
 #include "MicroBenchmarks.h"
 #include "WholeProgram.h"
 
-// Besides Google Benchmark's own flags: --micro-only skips the whole-program figures. The environment
-// variable H8VIEWER names another build of the program to measure in place of this build's.
+// Besides Google Benchmark's own flags: --micro-only skips the whole-program figures. The
+// environment variable H8VIEWER names another build of the program to measure in place of this
+// build's.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const bool wholeProgram = !(argc > 1 && std::string_view(argv[1]) == "--micro-only");

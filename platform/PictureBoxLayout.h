@@ -1,6 +1,6 @@
 #pragma once
-// Geometry of the window and its picture box, in pixels at 96 per logical inch, and the user scale in
-// which the picture box reports pointer positions. Shared by every platform so they all agree.
+// Geometry of the window and its picture box, in pixels at 96 per logical inch, and the user scale
+// in which the picture box reports pointer positions. Shared by every platform so they all agree.
 
 namespace platform::layout {
 
@@ -28,8 +28,8 @@ inline constexpr int pictureHeight = 768;
 inline constexpr float scaleWidth = 14.882802f;
 inline constexpr float scaleHeight = 29.84375f;
 
-// Pointer position, relative to the inner area's top-left pixel, in the user scale. Positions left of
-// or above the inner area give negative values; the scale simply continues past its ends.
+// Pointer position, relative to the inner area's top-left pixel, in the user scale. Positions left
+// of or above the inner area give negative values; the scale simply continues past its ends.
 inline float scaleX(int column) { return static_cast<float>(column) * scaleWidth / innerWidth; }
 inline float scaleY(int row) { return static_cast<float>(row) * scaleHeight / innerHeight; }
 

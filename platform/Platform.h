@@ -1,6 +1,7 @@
 #pragma once
-// The services the viewer asks of its window system. The viewer includes this header and no toolkit's;
-// each implementation (SDL2, Win32, the scripted one for tests) lives in a folder of its own.
+// The services the viewer asks of its window system. The viewer includes this header and no
+// toolkit's; each implementation (SDL2, Win32, the scripted one for tests) lives in a folder of its
+// own.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +12,8 @@
 
 namespace platform {
 
-// A decoded picture. Its image holder owns it; the frame store and the picture box share it by counted
-// reference, so showing a picture never copies or decodes anything.
+// A decoded picture. Its image holder owns it; the frame store and the picture box share it by
+// counted reference, so showing a picture never copies or decodes anything.
 class Picture {
 public:
     virtual ~Picture() = default;
@@ -35,8 +36,8 @@ public:
     virtual void Picture1_Click() = 0;
     virtual void Picture1_DblClick() = 0;
     virtual void Picture1_KeyPress(std::int16_t& KeyAscii) = 0;
-    // X and Y in the picture box's own scale (see PictureBoxLayout.h); Button and Shift as the toolkit
-    // reports them.
+    // X and Y in the picture box's own scale (see PictureBoxLayout.h); Button and Shift as the
+    // toolkit reports them.
     virtual void Picture1_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 };
 
@@ -60,8 +61,8 @@ public:
     // Makes Picture1 show `picture`; it is on screen once the next doEvents() has run.
     virtual Outcome showInPicture1(PictureRef picture) = 0;
 
-    // Runs the handler of every pending event to completion and returns; returns at once when nothing
-    // is pending.
+    // Runs the handler of every pending event to completion and returns; returns at once when
+    // nothing is pending.
     virtual void doEvents() = 0;
 
     // Clears what has been drawn on the window itself (not on the picture box).

@@ -18,16 +18,16 @@ public:
 
     // The viewer's whole running state, read and written by the loop and the handlers alike.
     // Plain numbers starting at 0: an unset value behaves exactly as 0 in everything done with it.
-    float k = 0;            // delay count of FrameDelay
-    std::int16_t l = 0;     // index of the frame shown
-    std::int16_t m = 0;     // 1 while running backward
-    std::int16_t mm = 0;    // 1 after a run forward command
-    std::int16_t n = 0;     // run word (1 run, 0 halted) or the command waiting for the next pass
-    std::int16_t m1 = 0;    // m, mm and n as they were when mouse mode 1 was entered
+    float k = 0;          // delay count of FrameDelay
+    std::int16_t l = 0;   // index of the frame shown
+    std::int16_t m = 0;   // 1 while running backward
+    std::int16_t mm = 0;  // 1 after a run forward command
+    std::int16_t n = 0;   // run word (1 run, 0 halted) or the command waiting for the next pass
+    std::int16_t m1 = 0;  // m, mm and n as they were when mouse mode 1 was entered
     std::int16_t mm1 = 0;
     std::int16_t n1 = 0;
-    std::int16_t nm = 0;    // mouse mode: 0 speed by position, 1 stepping by vertical motion
-    float yyy = 0;          // the pointer's Y at the last move in mouse mode 1
+    std::int16_t nm = 0;  // mouse mode: 0 speed by position, 1 stepping by vertical motion
+    float yyy = 0;        // the pointer's Y at the last move in mouse mode 1
 
     // Start-up, then the frame loop, for the rest of the process's life.
     [[noreturn]] void Form_Activate() override;

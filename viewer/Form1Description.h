@@ -1,6 +1,6 @@
 #pragma once
-// What the window is made from: its caption and the 24 frames that its image holders carry, which the
-// build places inside the program.
+// What the window is made from: its caption and the 24 frames that its image holders carry, which
+// the build places inside the program.
 
 #include "Platform.h"
 

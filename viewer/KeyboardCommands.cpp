@@ -21,16 +21,19 @@ constexpr std::array<KeyCommand, 7> keyCommands{{
 
 constexpr std::int16_t escape = 27;
 
-// The character whose code the key carries; the code is widened with its sign, so codes above 0x7FFF
-// come out negative and match no character.
-char32_t characterFromCode(std::int16_t code) { return static_cast<char32_t>(static_cast<std::int32_t>(code)); }
+// The character whose code the key carries; the code is widened with its sign, so codes above
+// 0x7FFF come out negative and match no character.
+char32_t characterFromCode(std::int16_t code) {
+    return static_cast<char32_t>(static_cast<std::int32_t>(code));
+}
 
 }  // namespace
 
 void Form1::Picture1_KeyPress(std::int16_t& KeyAscii) {
     if (KeyAscii == escape) endViewer();
     const char32_t typed = characterFromCode(KeyAscii);
-    // Every entry is tested, none stops the others; the characters all differ, so one at most matches.
+    // Every entry is tested, none stops the others; the characters all differ, so one at most
+    // matches.
     for (const KeyCommand& entry : keyCommands)
         if (typed == entry.character) n = entry.command;
 }

@@ -1,5 +1,5 @@
-// The mouse: a click toggles the mouse mode, moves set the speed (mode 0) or step frames (mode 1), and
-// a double click ends the viewer.
+// The mouse: a click toggles the mouse mode, moves set the speed (mode 0) or step frames (mode 1),
+// and a double click ends the viewer.
 #include <cfenv>
 
 #include "Form1.h"
@@ -27,8 +27,10 @@ void Form1::Picture1_MouseMove(std::int16_t, std::int16_t, float X, float Y) {
         // The further right and down the pointer, the longer each frame waits.
         std::feclearexcept(FE_ALL_EXCEPT);
         // Both products are exact in double precision; only the stored result is rounded to single.
-        const volatile float speed = static_cast<float>(static_cast<double>(X) * 10.0 * static_cast<double>(Y));
-        if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) platform_.raiseRuntimeError("Overflow");
+        const volatile float speed =
+            static_cast<float>(static_cast<double>(X) * 10.0 * static_cast<double>(Y));
+        if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
+            platform_.raiseRuntimeError("Overflow");
         k = speed;
     }
     if (nm != 0) {

@@ -11,7 +11,8 @@ void Form1::Form_Activate() {
 void Form1::startUp() {
     frames[0] = platform_.imageHolderPicture(1);
     show(frames[0]);
-    // Input is handled once after each further frame, so the window answers while it fills its store.
+    // Input is handled once after each further frame, so the window answers while it fills its
+    // store.
     for (int i = 1; i < frameCount; ++i) {
         frames[i] = platform_.imageHolderPicture(i + 1);
         platform_.doEvents();
@@ -28,7 +29,8 @@ const platform::PictureRef& Form1::frame(int index) const {
 
 void Form1::show(const platform::PictureRef& picture) {
     const platform::Outcome status = platform_.showInPicture1(picture);
-    if (!status.ok()) platform_.raiseRuntimeError("setting the picture of Picture1 failed: " + status.failure);
+    if (!status.ok())
+        platform_.raiseRuntimeError("setting the picture of Picture1 failed: " + status.failure);
 }
 
 }  // namespace viewer

@@ -1,7 +1,7 @@
 #pragma once
-// Count steps made of time: every step lasts the same fixed time, so a count of N steps waits N times
-// that long, whatever N is. Long waits sleep, so a playing viewer leaves the processor idle; the last
-// stretch of each wait is spun out against the clock, so short waits stay exact too.
+// Count steps made of time: every step lasts the same fixed time, so a count of N steps waits N
+// times that long, whatever N is. Long waits sleep, so a playing viewer leaves the processor idle;
+// the last stretch of each wait is spun out against the clock, so short waits stay exact too.
 
 #include <chrono>
 

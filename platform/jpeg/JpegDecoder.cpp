@@ -8,8 +8,8 @@
 namespace platform::jpeg {
 namespace {
 
-// libjpeg reports fatal errors through error_exit, which must not return; jump back to the caller with
-// the library's message instead of letting it end the process.
+// libjpeg reports fatal errors through error_exit, which must not return; jump back to the caller
+// with the library's message instead of letting it end the process.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -22,8 +22,8 @@ void onFatalError(j_common_ptr info) {
     std::longjmp(errors->jump, 1);
 }
 
-// A damaged file is only warned about (libjpeg fills in grey and goes on); keep the warning's text so
-// that it counts as a failure rather than being printed and ignored.
+// A damaged file is only warned about (libjpeg fills in grey and goes on); keep the warning's text
+// so that it counts as a failure rather than being printed and ignored.
 void onMessage(j_common_ptr info) {
     (*info->err->format_message)(info, reinterpret_cast<ErrorManager*>(info->err)->message);
 }

@@ -23,9 +23,9 @@ struct Result {
 // Reads only the header, to learn the picture's size.
 Result readSize(std::span<const std::byte> jpeg);
 
-// Decodes the whole picture into `pixels`, rows `pitch` bytes apart, four bytes a pixel in the order
-// blue, green, red, padding (XRGB8888 on a little-endian machine). The buffer must hold the size that
-// readSize() reports.
+// Decodes the whole picture into `pixels`, rows `pitch` bytes apart, four bytes a pixel in the
+// order blue, green, red, padding (XRGB8888 on a little-endian machine). The buffer must hold the
+// size that readSize() reports.
 Result decodeXrgb(std::span<const std::byte> jpeg, std::uint8_t* pixels, int pitch);
 
 }  // namespace platform::jpeg

@@ -3,10 +3,13 @@
 namespace platform::scripted {
 
 ScriptedPlatform::ScriptedPlatform(int imageHolders) {
-    for (int i = 1; i <= imageHolders; ++i) holders_.push_back(std::make_shared<ScriptedPicture>(i));
+    for (int i = 1; i <= imageHolders; ++i)
+        holders_.push_back(std::make_shared<ScriptedPicture>(i));
 }
 
-void ScriptedPlatform::queuePump(std::vector<Event> events) { script_.push_back(std::move(events)); }
+void ScriptedPlatform::queuePump(std::vector<Event> events) {
+    script_.push_back(std::move(events));
+}
 
 void ScriptedPlatform::queueEmptyPumps(int count) {
     for (int i = 0; i < count; ++i) script_.emplace_back();

@@ -1,7 +1,7 @@
 #pragma once
-// A platform with no window: the test lays down, pump by pump, the events that each doEvents() delivers,
-// and reads back what the viewer asked of the platform. Ending the process and run-time errors become
-// exceptions, so a test can watch the viewer end.
+// A platform with no window: the test lays down, pump by pump, the events that each doEvents()
+// delivers, and reads back what the viewer asked of the platform. Ending the process and run-time
+// errors become exceptions, so a test can watch the viewer end.
 
 #include <deque>
 #include <functional>
@@ -48,7 +48,8 @@ public:
 
     // The handlers that events go to; run() attaches its form itself.
     void attach(FormEvents& form) { form_ = &form; }
-    // Events for the next pumps: the first call's events go to the next doEvents() not yet scripted.
+    // Events for the next pumps: the first call's events go to the next doEvents() not yet
+    // scripted.
     void queuePump(std::vector<Event> events);
     // Lets `count` more pumps deliver nothing.
     void queueEmptyPumps(int count);

@@ -1,6 +1,6 @@
 #pragma once
-// The image holders' pictures: each stored JPEG decoded once, when the window is made, into memory that
-// is only ever copied from afterwards.
+// The image holders' pictures: each stored JPEG decoded once, when the window is made, into memory
+// that is only ever copied from afterwards.
 
 #include <vector>
 
@@ -10,8 +10,8 @@
 namespace platform::sdl {
 
 // Fresh memory straight from the kernel, for the pixels of all the frames. It is mapped rather than
-// allocated so that nothing clears it first: its pages arrive as the decoding threads first write them,
-// on all cores at once, and in huge pages where the kernel allows.
+// allocated so that nothing clears it first: its pages arrive as the decoding threads first write
+// them, on all cores at once, and in huge pages where the kernel allows.
 class PixelMemory {
 public:
     explicit PixelMemory(std::size_t bytes);
@@ -39,8 +39,9 @@ private:
     SurfaceHandle surface_;
 };
 
-// Decodes every stored JPEG, on all cores, into one block of memory that the pictures share. Throws,
-// naming the image holder, when a picture cannot be decoded.
-std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(std::span<const std::span<const std::byte>> jpegs);
+// Decodes every stored JPEG, on all cores, into one block of memory that the pictures share.
+// Throws, naming the image holder, when a picture cannot be decoded.
+std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(
+    std::span<const std::span<const std::byte>> jpegs);
 
 }  // namespace platform::sdl

@@ -18,7 +18,8 @@ std::optional<std::int16_t> controlCode(const SDL_Keysym& key) {
             break;
     }
     if (!ctrl) return std::nullopt;
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<std::int16_t>(key.sym - SDLK_a + 1);
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return static_cast<std::int16_t>(key.sym - SDLK_a + 1);
     switch (key.sym) {
         case SDLK_LEFTBRACKET:
             return 27;
@@ -40,9 +41,10 @@ std::vector<std::int16_t> textCodes(std::string_view utf8) {
         for (int j = 1; j < length && i + j < utf8.size(); ++j)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
         i += length;
-        // A 16-bit code is all the handler can take; the toolkit hands codes above 0x7FFF over as the
-        // same 16 bits, negative, and drops characters that need more.
-        if (code <= 0xFFFF) codes.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(code)));
+        // A 16-bit code is all the handler can take; the toolkit hands codes above 0x7FFF over as
+        // the same 16 bits, negative, and drops characters that need more.
+        if (code <= 0xFFFF)
+            codes.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(code)));
     }
     return codes;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Which character codes a key press types, as the viewer's KeyPress handler expects them: the code of
-// each typed character, and the control codes that keys like Esc and Enter type.
+// Which character codes a key press types, as the viewer's KeyPress handler expects them: the code
+// of each typed character, and the control codes that keys like Esc and Enter type.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,6 @@
 #pragma once
-// SDL objects owned through std::unique_ptr, so each is released once and in reverse order of making.
+// SDL objects owned through std::unique_ptr, so each is released once and in reverse order of
+// making.
 
 #include <memory>
 #include <stdexcept>

@@ -45,8 +45,8 @@ std::int16_t shiftBits(SDL_Keymod mod) {
 
 WindowHandle makeWindow(std::string_view caption) {
     WindowHandle window(SDL_CreateWindow(std::string(caption).c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                         SDL_WINDOWPOS_UNDEFINED, lay::clientWidth, lay::clientHeight,
-                                         SDL_WINDOW_HIDDEN));
+                                         SDL_WINDOWPOS_UNDEFINED, lay::clientWidth,
+                                         lay::clientHeight, SDL_WINDOW_HIDDEN));
     if (!window) throw sdlFailure("SDL_CreateWindow");
     endOnLostDisplay(window.get());
     return window;
@@ -60,9 +60,10 @@ bool fill(SDL_Surface* surface, const SDL_Rect* area, Colour c) {
 }  // namespace
 
 VideoSubsystem::VideoSubsystem() {
-    // Frames are copied unscaled into the window's own surface, which goes to the X server as it is. By
-    // default SDL would put an OpenGL renderer behind that surface: on a software GL (Xvfb's llvmpipe)
-    // that costs eight times the CPU and twice the memory, and adds half a second to start-up.
+    // Frames are copied unscaled into the window's own surface, which goes to the X server as it
+    // is. By default SDL would put an OpenGL renderer behind that surface: on a software GL (Xvfb's
+    // llvmpipe) that costs eight times the CPU and twice the memory, and adds half a second to
+    // start-up.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Behave as an ordinary desktop window: let the screen saver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -73,7 +74,8 @@ VideoSubsystem::VideoSubsystem() {
 VideoSubsystem::~VideoSubsystem() { SDL_Quit(); }
 
 SdlPlatform::SdlPlatform(const FormDescription& description)
-    : window_(makeWindow(description.caption)), holders_(decodeImageHolders(description.imageHolderJpegs)) {
+    : window_(makeWindow(description.caption)),
+      holders_(decodeImageHolders(description.imageHolderJpegs)) {
     windowSurface();
     // Before the window is mapped, so the window manager decorates it this way from the start.
     restrictDecorations(window_.get());
@@ -89,7 +91,8 @@ void SdlPlatform::run(FormEvents& form) {
     SDL_Event event;
     for (;;) {
         if (!SDL_WaitEvent(&event)) throw sdlFailure("SDL_WaitEvent");
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) break;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            break;
         dispatch(event);
     }
     form.Form_Activate();
@@ -115,12 +118,13 @@ void SdlPlatform::doEvents() {
 }
 
 Outcome SdlPlatform::clearFormDrawing() {
-    // The window's own drawing lies wholly under the picture box; clearing it resets the window's surface,
-    // over which the box is painted again at the next paint.
+    // The window's own drawing lies wholly under the picture box; clearing it resets the window's
+    // surface, over which the box is painted again at the next paint.
     needsPaint_ = true;
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return {std::string("SDL_GetWindowSurface failed: ") + SDL_GetError()};
-    if (!fill(surface, nullptr, buttonFace)) return {std::string("SDL_FillRect failed: ") + SDL_GetError()};
+    if (!fill(surface, nullptr, buttonFace))
+        return {std::string("SDL_FillRect failed: ") + SDL_GetError()};
     return {};
 }
 
@@ -130,7 +134,8 @@ void SdlPlatform::endProcess() {
 }
 
 void SdlPlatform::raiseRuntimeError(std::string_view message) {
-    std::fprintf(stderr, "h8viewer: run-time error: %.*s\n", static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "h8viewer: run-time error: %.*s\n", static_cast<int>(message.size()),
+                 message.data());
     std::fflush(nullptr);
     std::_Exit(1);
 }
@@ -145,13 +150,17 @@ void SdlPlatform::paint() {
     needsPaint_ = false;
     SDL_Surface* surface = windowSurface();
     paintBorder(surface);
-    const SDL_Rect visibleInner{lay::innerLeft, lay::innerTop, lay::innerWidth, lay::innerVisibleHeight};
+    const SDL_Rect visibleInner{lay::innerLeft, lay::innerTop, lay::innerWidth,
+                                lay::innerVisibleHeight};
     if (!shown_ || shown_->width() < visibleInner.w || shown_->height() < visibleInner.h) {
-        if (!fill(surface, &visibleInner, buttonFace)) raiseRuntimeError(std::string("SDL_FillRect failed: ") + SDL_GetError());
+        if (!fill(surface, &visibleInner, buttonFace))
+            raiseRuntimeError(std::string("SDL_FillRect failed: ") + SDL_GetError());
     }
     if (shown_) {
-        // Natural size from the inner area's top-left pixel, clipped to what the window shows of it.
-        SDL_Rect source{0, 0, std::min(shown_->width(), visibleInner.w), std::min(shown_->height(), visibleInner.h)};
+        // Natural size from the inner area's top-left pixel, clipped to what the window shows of
+        // it.
+        SDL_Rect source{0, 0, std::min(shown_->width(), visibleInner.w),
+                        std::min(shown_->height(), visibleInner.h)};
         SDL_Rect target{visibleInner.x, visibleInner.y, source.w, source.h};
         if (SDL_BlitSurface(shown_->surface(), &source, surface, &target) != 0)
             raiseRuntimeError(std::string("SDL_BlitSurface failed: ") + SDL_GetError());
@@ -166,7 +175,8 @@ void SdlPlatform::paintBorder(SDL_Surface* surface) {
     // Each edge is a straight line one pixel wide, ends included.
     auto line = [&](Colour c, int x1, int y1, int x2, int y2) {
         const SDL_Rect pixels{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
-        if (!fill(surface, &pixels, c)) raiseRuntimeError(std::string("SDL_FillRect failed: ") + SDL_GetError());
+        if (!fill(surface, &pixels, c))
+            raiseRuntimeError(std::string("SDL_FillRect failed: ") + SDL_GetError());
     };
     line(shadow, 0, 0, right - 1, 0);
     line(shadow, 0, 1, 0, bottom);
@@ -212,7 +222,8 @@ void SdlPlatform::typeCode(std::int16_t code) {
 void SdlPlatform::onMotion(const SDL_MouseMotionEvent& motion) {
     if (heldInside_ == 0 && !lay::overVisibleInnerArea(motion.x, motion.y)) return;
     form_->Picture1_MouseMove(buttonBits(motion.state), shiftBits(SDL_GetModState()),
-                              lay::scaleX(motion.x - lay::innerLeft), lay::scaleY(motion.y - lay::innerTop));
+                              lay::scaleX(motion.x - lay::innerLeft),
+                              lay::scaleY(motion.y - lay::innerTop));
 }
 
 void SdlPlatform::onButtonDown(const SDL_MouseButtonEvent& button) {
@@ -235,8 +246,8 @@ void SdlPlatform::onButtonUp(const SDL_MouseButtonEvent& button) {
 }
 
 void SdlPlatform::closeRequested() {
-    // A close request from the desktop ends the viewer the way its own commands do, so that it never
-    // holds up a logout.
+    // A close request from the desktop ends the viewer the way its own commands do, so that it
+    // never holds up a logout.
     const Outcome cleared = clearFormDrawing();
     if (!cleared.ok()) raiseRuntimeError(cleared.failure);
     endProcess();

@@ -38,7 +38,8 @@ void restrictDecorations(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!x11Window(window, info)) return;
     Display* display = info.info.x11.display;
-    const MotifHints hints{hintsFunctions | hintsDecorations, functionMove, decorBorder | decorTitle, 0, 0};
+    const MotifHints hints{hintsFunctions | hintsDecorations, functionMove,
+                           decorBorder | decorTitle, 0, 0};
     const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&hints), sizeof hints / sizeof(long));

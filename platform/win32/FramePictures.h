@@ -14,7 +14,7 @@
 namespace platform::win32 {
 
 class PixelPicture final : public Picture {
-  public:
+public:
     PixelPicture(int width, int height, std::vector<std::uint32_t> pixels);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -22,7 +22,7 @@ class PixelPicture final : public Picture {
     const std::uint32_t* pixels() const { return pixels_.data(); }
     const BITMAPINFO& format() const { return format_; }
 
-  private:
+private:
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;

@@ -79,8 +79,8 @@ WindowClass::WindowClass(const wchar_t* className, UINT style, WNDPROC procedure
 WindowClass::~WindowClass() { UnregisterClassW(name, instance()); }
 
 Win32Platform::Win32Platform(const FormDescription& description)
-    // The program's icon stands for the window in the task bar and the task switcher; the caption bar,
-    // having no window menu, shows none.
+    // The program's icon stands for the window in the task bar and the task switcher; the caption
+    // bar, having no window menu, shows none.
     : formClass_(L"H8ViewerForm", 0, &route<&Win32Platform::onFormMessage>,
                  LoadIconW(instance(), MAKEINTRESOURCEW(1))),
       pictureClass_(L"H8ViewerPicture", CS_DBLCLKS, &route<&Win32Platform::onPictureMessage>),

@@ -37,7 +37,7 @@ struct WindowClass {
 };
 
 class Win32Platform final : public Platform {
-  public:
+public:
     explicit Win32Platform(const FormDescription& description);
 
     void run(FormEvents& form) override;
@@ -48,7 +48,7 @@ class Win32Platform final : public Platform {
     [[noreturn]] void endProcess() override;
     [[noreturn]] void raiseRuntimeError(std::string_view message) override;
 
-  private:
+private:
     template <LRESULT (Win32Platform::*handle)(HWND, UINT, WPARAM, LPARAM)>
     static LRESULT CALLBACK route(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

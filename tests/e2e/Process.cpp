@@ -31,11 +31,13 @@ int decodeStatus(int status) {
 
 Process::Process(std::vector<std::string> argv, std::vector<std::string> environment,
                  const std::string& outputFile) {
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);  // later entries lose to earlier ones
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);  // later entries lose to earlier ones
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!outputFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
     posix_spawnattr_t attributes;

@@ -1,6 +1,6 @@
 #pragma once
-// A child process for the end-to-end tests: started with extra environment in a process group of its
-// own, waited for with a deadline, and killed when the test lets go of it.
+// A child process for the end-to-end tests: started with extra environment in a process group of
+// its own, waited for with a deadline, and killed when the test lets go of it.
 
 #include <sys/types.h>
 
@@ -13,8 +13,8 @@ namespace e2e {
 
 class Process {
 public:
-    // Runs `argv` with `environment` ("NAME=value") added to this process's own. Standard output and
-    // error go to `outputFile` when given.
+    // Runs `argv` with `environment` ("NAME=value") added to this process's own. Standard output
+    // and error go to `outputFile` when given.
     Process(std::vector<std::string> argv, std::vector<std::string> environment = {},
             const std::string& outputFile = {});
     ~Process();

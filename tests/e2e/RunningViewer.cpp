@@ -25,9 +25,10 @@ const std::string expectedCaption(viewer::caption);
 ReferenceFrames::ReferenceFrames() {
     for (const auto jpeg : viewer::embeddedFrames()) {
         std::vector<std::uint32_t> pixels(lay::pictureWidth * lay::pictureHeight);
-        const auto result = platform::jpeg::decodeXrgb(jpeg, reinterpret_cast<std::uint8_t*>(pixels.data()),
-                                                       lay::pictureWidth * 4);
-        if (!result.ok()) throw std::runtime_error("cannot decode a reference frame: " + result.error);
+        const auto result = platform::jpeg::decodeXrgb(
+            jpeg, reinterpret_cast<std::uint8_t*>(pixels.data()), lay::pictureWidth * 4);
+        if (!result.ok())
+            throw std::runtime_error("cannot decode a reference frame: " + result.error);
         frames_.push_back(std::move(pixels));
     }
     // Every third pixel of the region the window shows, where not all frames agree.
@@ -37,9 +38,9 @@ ReferenceFrames::ReferenceFrames() {
             const std::uint32_t first = frames_.front()[frameIndex] & 0xFFFFFF;
             for (const auto& frame : frames_) {
                 if ((frame[frameIndex] & 0xFFFFFF) != first) {
-                    samples_.push_back(
-                        {frameIndex,
-                         static_cast<std::size_t>((y + lay::innerTop) * lay::clientWidth + x + lay::innerLeft)});
+                    samples_.push_back({frameIndex, static_cast<std::size_t>((y + lay::innerTop) *
+                                                                                 lay::clientWidth +
+                                                                             x + lay::innerLeft)});
                     break;
                 }
             }
@@ -53,10 +54,12 @@ const ReferenceFrames& ReferenceFrames::get() {
 }
 
 std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& client) const {
-    // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly. Compare
-    // only where the frames differ from each other, giving up on a frame as soon as it cannot match.
+    // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly.
+    // Compare only where the frames differ from each other, giving up on a frame as soon as it
+    // cannot match.
     constexpr double allowedMeanDifference = 0.5;
-    const long allowedTotal = static_cast<long>(allowedMeanDifference * static_cast<double>(samples_.size()) * 3);
+    const long allowedTotal =
+        static_cast<long>(allowedMeanDifference * static_cast<double>(samples_.size()) * 3);
     for (int f = 0; f < static_cast<int>(frames_.size()); ++f) {
         const auto& reference = frames_[static_cast<std::size_t>(f)];
         long total = 0;
@@ -64,7 +67,8 @@ std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& c
             const std::uint32_t a = reference[samples_[i].frameIndex];
             const std::uint32_t b = client[samples_[i].clientIndex];
             for (int shift = 0; shift < 24; shift += 8)
-                total += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                total += std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                  static_cast<int>((b >> shift) & 0xFF));
         }
         if (total <= allowedTotal) return f;
     }
@@ -124,7 +128,8 @@ RunningViewer::RunningViewer(XSession& session)
                    attributes.map_state == IsViewable;
         },
         patience);
-    if (!found) throw std::runtime_error("the viewer's window did not appear; it said: " + output());
+    if (!found)
+        throw std::runtime_error("the viewer's window did not appear; it said: " + output());
 }
 
 std::string RunningViewer::output() const {
@@ -140,7 +145,9 @@ std::vector<std::uint32_t> RunningViewer::capture() const {
     return std::move(*pixels);
 }
 
-std::optional<int> RunningViewer::shownFrame() const { return ReferenceFrames::get().identify(capture()); }
+std::optional<int> RunningViewer::shownFrame() const {
+    return ReferenceFrames::get().identify(capture());
+}
 
 std::optional<int> RunningViewer::waitForAnyFrame(std::chrono::milliseconds deadline) const {
     std::optional<int> frame;
@@ -171,8 +178,9 @@ std::optional<int> RunningViewer::waitUntilStill(std::chrono::milliseconds still
     return settled ? current : std::nullopt;
 }
 
-std::vector<FrameChange> RunningViewer::watch(const std::function<bool(const std::vector<FrameChange>&)>& enough,
-                                             std::chrono::milliseconds deadline) const {
+std::vector<FrameChange> RunningViewer::watch(
+    const std::function<bool(const std::vector<FrameChange>&)>& enough,
+    std::chrono::milliseconds deadline) const {
     using Clock = std::chrono::steady_clock;
     std::vector<FrameChange> changes;
     std::optional<int> last;
@@ -206,10 +214,13 @@ void RunningViewer::xdotool(std::vector<std::string> arguments) const {
         throw std::runtime_error("xdotool " + arguments[1] + " failed");
 }
 
-void RunningViewer::key(const std::string& keysym) const { xdotool({"key", "--clearmodifiers", keysym}); }
+void RunningViewer::key(const std::string& keysym) const {
+    xdotool({"key", "--clearmodifiers", keysym});
+}
 
 void RunningViewer::movePointer(int clientX, int clientY) const {
-    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(clientX), std::to_string(clientY)});
+    xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(clientX),
+             std::to_string(clientY)});
 }
 
 void RunningViewer::click(int count) const {
@@ -234,7 +245,8 @@ Window findWindow(Display* display, const std::string& caption) {
 }
 
 std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window) {
-    XImage* image = XGetImage(display, window, 0, 0, lay::clientWidth, lay::clientHeight, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, window, 0, 0, lay::clientWidth, lay::clientHeight, AllPlanes, ZPixmap);
     if (!image) return std::nullopt;
     if (image->bits_per_pixel != 32) {
         XDestroyImage(image);
@@ -242,7 +254,8 @@ std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window
     }
     std::vector<std::uint32_t> pixels(lay::clientWidth * lay::clientHeight);
     for (int y = 0; y < lay::clientHeight; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
         for (int x = 0; x < lay::clientWidth; ++x)
             pixels[static_cast<std::size_t>(y * lay::clientWidth + x)] = row[x] & 0xFFFFFF;
     }

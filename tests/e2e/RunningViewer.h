@@ -1,7 +1,7 @@
 #pragma once
-// The real viewer program in a private X session, seen and driven as a user would: its window found by
-// caption, what it shows captured from the screen and matched against the decoded frames, keys and
-// pointer events sent through the X server's test extension (xdotool).
+// The real viewer program in a private X session, seen and driven as a user would: its window found
+// by caption, what it shows captured from the screen and matched against the decoded frames, keys
+// and pointer events sent through the X server's test extension (xdotool).
 
 #include <X11/Xlib.h>
 
@@ -28,7 +28,9 @@ public:
     static const ReferenceFrames& get();
     // The frame whose visible region the client-area pixels match, or nothing if none does.
     std::optional<int> identify(const std::vector<std::uint32_t>& client) const;
-    const std::vector<std::uint32_t>& frame(int index) const { return frames_[static_cast<std::size_t>(index)]; }
+    const std::vector<std::uint32_t>& frame(int index) const {
+        return frames_[static_cast<std::size_t>(index)];
+    }
 
 private:
     ReferenceFrames();
@@ -40,17 +42,17 @@ private:
     std::vector<Sample> samples_;
 };
 
-// One change of the frame on screen, as the camera saw it: `gap` is the time between the last capture
-// that still showed `from` and the first that showed `to`.
+// One change of the frame on screen, as the camera saw it: `gap` is the time between the last
+// capture that still showed `from` and the first that showed `to`.
 struct FrameChange {
     int from;
     int to;
     std::chrono::duration<double> gap;
 };
 
-// Whether a change is a run's step in `direction` (+1 forward, -1 back) at about 24 frames a second:
-// one frame, or as many more as the time between the two captures can hold. A gap too long to tell
-// the direction by counts as plausible; `judged` tells whether it could be judged.
+// Whether a change is a run's step in `direction` (+1 forward, -1 back) at about 24 frames a
+// second: one frame, or as many more as the time between the two captures can hold. A gap too long
+// to tell the direction by counts as plausible; `judged` tells whether it could be judged.
 bool plausibleRunStep(const FrameChange& change, int direction, bool* judged = nullptr);
 
 class RunningViewer {
@@ -71,10 +73,11 @@ public:
     // Waits until the shown frame has stayed the same for `still`; gives that frame.
     std::optional<int> waitUntilStill(std::chrono::milliseconds still = 600ms,
                                       std::chrono::milliseconds deadline = patience) const;
-    // Watches the window, collecting the changes of the frame it shows, until they are `enough` or the
-    // deadline passes.
-    std::vector<FrameChange> watch(const std::function<bool(const std::vector<FrameChange>&)>& enough,
-                                   std::chrono::milliseconds deadline = patience) const;
+    // Watches the window, collecting the changes of the frame it shows, until they are `enough` or
+    // the deadline passes.
+    std::vector<FrameChange> watch(
+        const std::function<bool(const std::vector<FrameChange>&)>& enough,
+        std::chrono::milliseconds deadline = patience) const;
 
     void key(const std::string& keysym) const;  // as typed on the keyboard
     void movePointer(int clientX, int clientY) const;
@@ -95,8 +98,8 @@ extern const std::string expectedCaption;
 
 // The top-level window, or one below it, whose caption is `caption`; 0 when there is none.
 Window findWindow(Display* display, const std::string& caption);
-// The client area's pixels, 1018 x 736 XRGB; nothing while the window cannot be read (not yet mapped,
-// or gone).
+// The client area's pixels, 1018 x 736 XRGB; nothing while the window cannot be read (not yet
+// mapped, or gone).
 std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window);
 
 }  // namespace e2e

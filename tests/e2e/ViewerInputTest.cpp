@@ -27,13 +27,16 @@ protected:
         const auto changes = viewer.watch([](const auto& seen) { return seen.size() >= 12; });
         ASSERT_GE(changes.size(), 12u);
         std::size_t judged = 0;
-        for (std::size_t i = 1; i < changes.size(); ++i) {  // the first change may still be the command's own
+        for (std::size_t i = 1; i < changes.size();
+             ++i) {  // the first change may still be the command's own
             bool couldJudge = false;
             EXPECT_TRUE(plausibleRunStep(changes[i], direction, &couldJudge))
-                << changes[i].from << " -> " << changes[i].to << " in " << changes[i].gap.count() << " s";
+                << changes[i].from << " -> " << changes[i].to << " in " << changes[i].gap.count()
+                << " s";
             judged += couldJudge ? 1 : 0;
         }
-        EXPECT_GE(judged * 2, changes.size()) << "too few captures close enough together to tell the direction";
+        EXPECT_GE(judged * 2, changes.size())
+            << "too few captures close enough together to tell the direction";
     }
 
     XSession session;
@@ -75,7 +78,8 @@ TEST_F(ViewerInput, TheNumericKeypadGivesTheSameCommands) {
 
 TEST_F(ViewerInput, OtherKeysDoNothing) {
     const int rest = halt();
-    for (const char* keysym : {"a", "Return", "F1", "Left", "equal", "BackSpace"}) viewer.key(keysym);
+    for (const char* keysym : {"a", "Return", "F1", "Left", "equal", "BackSpace"})
+        viewer.key(keysym);
     EXPECT_EQ(viewer.waitUntilStill(), rest);
     EXPECT_TRUE(viewer.process().running());
 }

@@ -17,9 +17,10 @@ namespace lay = platform::layout;
 
 class ViewerWindow : public ::testing::Test {
 protected:
-    // Waits for the viewer to end, which must come within a second of `since` (loosely measured: the
-    // wait looks every 10 ms), and leave no process of its group behind. Gives its status.
-    std::optional<int> expectEndsWithinASecondLeavingNothing(std::chrono::steady_clock::time_point since) {
+    // Waits for the viewer to end, which must come within a second of `since` (loosely measured:
+    // the wait looks every 10 ms), and leave no process of its group behind. Gives its status.
+    std::optional<int> expectEndsWithinASecondLeavingNothing(
+        std::chrono::steady_clock::time_point since) {
         const auto status = viewer.process().waitForExit(patience);
         const auto took = std::chrono::steady_clock::now() - since;
         if (!status) {
@@ -41,8 +42,9 @@ std::vector<unsigned long> longProperty(Display* display, Window window, const c
     unsigned long items, after;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 32, False, AnyPropertyType,
-                           &type, &format, &items, &after, &data) == Success && data && format == 32) {
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 32, False,
+                           AnyPropertyType, &type, &format, &items, &after, &data) == Success &&
+        data && format == 32) {
         const auto* longs = reinterpret_cast<const unsigned long*>(data);
         values.assign(longs, longs + items);
     }
@@ -72,13 +74,15 @@ TEST_F(ViewerWindow, HasTheCaptionAFixedClientAreaAndNoWindowButtons) {
     EXPECT_EQ(hints.min_height, 736);
     EXPECT_EQ(hints.max_height, 736);
 
-    // Motif hints: functions and decorations given; moving the only function; border and title only.
+    // Motif hints: functions and decorations given; moving the only function; border and title
+    // only.
     const auto motif = longProperty(display, viewer.window(), "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3u);
     EXPECT_EQ(motif[0], 0x3ul);
     EXPECT_EQ(motif[1], 0x4ul);
     EXPECT_EQ(motif[2], 0xAul);
-    EXPECT_TRUE(longProperty(display, viewer.window(), "_NET_WM_ICON").empty()) << "no icon in the caption bar";
+    EXPECT_TRUE(longProperty(display, viewer.window(), "_NET_WM_ICON").empty())
+        << "no icon in the caption bar";
 }
 
 TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
@@ -92,8 +96,12 @@ TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
         },
         patience));
     const auto& reference = ReferenceFrames::get().frame(*frame);
-    auto at = [&](int x, int y) { return client[static_cast<std::size_t>(y * lay::clientWidth + x)]; };
-    auto framePixel = [&](int x, int y) { return reference[static_cast<std::size_t>(y * lay::pictureWidth + x)]; };
+    auto at = [&](int x, int y) {
+        return client[static_cast<std::size_t>(y * lay::clientWidth + x)];
+    };
+    auto framePixel = [&](int x, int y) {
+        return reference[static_cast<std::size_t>(y * lay::pictureWidth + x)];
+    };
 
     // Frame pixels land unchanged, shifted by the border, up to column 1013 and row 733.
     int differing = 0;
@@ -102,7 +110,8 @@ TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
             if (at(x + 2, y + 2) != (framePixel(x, y) & 0xFFFFFFu)) ++differing;
     EXPECT_EQ(differing, 0);
 
-    // The sunken edge: shadow outside, darker shadow inside, on the top and left; light on the right.
+    // The sunken edge: shadow outside, darker shadow inside, on the top and left; light on the
+    // right.
     EXPECT_EQ(at(0, 0), 0xA0A0A0u);
     EXPECT_EQ(at(0, 400), 0xA0A0A0u);
     EXPECT_EQ(at(1, 1), 0x696969u);
@@ -114,24 +123,28 @@ TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
 TEST_F(ViewerWindow, PlaysEveryFrameForwardAndWrapsAround) {
     // Until every frame has been on screen and the cycle has wrapped from 23 to 0 twice.
     auto wraps = [](const std::vector<FrameChange>& changes) {
-        return std::count_if(changes.begin(), changes.end(), [](const FrameChange& c) { return c.to < c.from; });
+        return std::count_if(changes.begin(), changes.end(),
+                             [](const FrameChange& c) { return c.to < c.from; });
     };
     auto shown = [](const std::vector<FrameChange>& changes) {
         std::set<int> frames;
         for (const FrameChange& c : changes) frames.insert(c.to);
         return frames.size();
     };
-    const auto changes = viewer.watch([&](const auto& seen) { return wraps(seen) >= 2 && shown(seen) == 24; });
+    const auto changes =
+        viewer.watch([&](const auto& seen) { return wraps(seen) >= 2 && shown(seen) == 24; });
     EXPECT_GE(wraps(changes), 2);
     EXPECT_EQ(shown(changes), 24u);
     std::size_t judged = 0;
     for (const FrameChange& change : changes) {
         bool couldJudge = false;
         EXPECT_TRUE(plausibleRunStep(change, +1, &couldJudge))
-            << "from frame " << change.from << " to " << change.to << " in " << change.gap.count() << " s";
+            << "from frame " << change.from << " to " << change.to << " in " << change.gap.count()
+            << " s";
         judged += couldJudge ? 1 : 0;
     }
-    EXPECT_GE(judged * 2, changes.size()) << "too few captures close enough together to tell the direction";
+    EXPECT_GE(judged * 2, changes.size())
+        << "too few captures close enough together to tell the direction";
 }
 
 TEST_F(ViewerWindow, ACloseRequestFromTheDesktopEndsItAtOnceWithStatusZero) {
@@ -147,7 +160,8 @@ TEST_F(ViewerWindow, LosingTheDisplayEndsItAtOnceWithAMessageAndAFailureStatus) 
     const auto status = expectEndsWithinASecondLeavingNothing(std::chrono::steady_clock::now());
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);
-    EXPECT_NE(viewer.output().find("lost the connection to the display"), std::string::npos) << viewer.output();
+    EXPECT_NE(viewer.output().find("lost the connection to the display"), std::string::npos)
+        << viewer.output();
 }
 
 }  // namespace

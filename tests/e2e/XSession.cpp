@@ -22,9 +22,10 @@ namespace {
 
 // Starts Xvfb, which writes the number of the display it chose to `fd`.
 std::unique_ptr<Process> startServer(int writeFd) {
-    return std::make_unique<Process>(std::vector<std::string>{
-        "Xvfb", "-displayfd", std::to_string(writeFd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-        "-noreset"}, std::vector<std::string>{}, "/dev/null");
+    return std::make_unique<Process>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeFd), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{}, "/dev/null");
 }
 
 std::string readDisplayNumber(int readFd) {
@@ -42,8 +43,8 @@ bool windowManagerRunning(Display* display) {
     int format;
     unsigned long items, after;
     unsigned char* data = nullptr;
-    XGetWindowProperty(display, DefaultRootWindow(display), info, 0, 2, False, AnyPropertyType, &type,
-                       &format, &items, &after, &data);
+    XGetWindowProperty(display, DefaultRootWindow(display), info, 0, 2, False, AnyPropertyType,
+                       &type, &format, &items, &after, &data);
     if (data) XFree(data);
     return items > 0;
 }
@@ -62,8 +63,8 @@ XSession::XSession() {
     display_ = XOpenDisplay(name_.c_str());
     if (!display_) throw std::runtime_error("cannot open display " + name_);
     XSetErrorHandler(ignoreErrors);  // windows may go away while a test looks at them
-    windowManager_ = std::make_unique<Process>(std::vector<std::string>{"mwm"},
-                                               std::vector<std::string>{environment()}, "/dev/null");
+    windowManager_ = std::make_unique<Process>(
+        std::vector<std::string>{"mwm"}, std::vector<std::string>{environment()}, "/dev/null");
     if (!waitUntil([this] { return windowManagerRunning(display_); }, std::chrono::seconds(60)))
         throw std::runtime_error("the window manager did not start");
 }

@@ -16,7 +16,7 @@ namespace {
 const Dimensions kDims;
 
 class StereoCamera : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { rig_ = new StereoRig(frameCamera(0)); }
     static void TearDownTestSuite() {
         delete rig_;
@@ -37,7 +37,7 @@ class StereoCamera : public ::testing::Test {
         return points;
     }
 
-  private:
+private:
     static StereoRig* rig_;
 };
 

@@ -42,7 +42,7 @@ const Band kBlackBands[] = {
 };
 
 class FrameContent : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         frames_ = new std::vector<RgbImage>;
         for (int f = 0; f < kFrameCount; ++f)
@@ -54,7 +54,7 @@ class FrameContent : public ::testing::Test {
     }
     static const std::vector<RgbImage>& frames() { return *frames_; }
 
-  private:
+private:
     static std::vector<RgbImage>* frames_;
 };
 

@@ -29,19 +29,23 @@ TEST_F(FramePictures, EachHolderGetsItsOwnFrameDecodedExactly) {
         ASSERT_EQ(pictures[i]->height(), 768);
         ASSERT_TRUE(jpeg::decodeXrgb(frames[i], expected.data(), 1024 * 4).ok());
         ASSERT_EQ(SDL_FillRect(surface.get(), nullptr, 0x00FF00FF), 0) << SDL_GetError();
-        ASSERT_EQ(SDL_BlitSurface(pictures[i]->surface(), nullptr, surface.get(), nullptr), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_BlitSurface(pictures[i]->surface(), nullptr, surface.get(), nullptr), 0)
+            << SDL_GetError();
         int differing = 0;
         for (int y = 0; y < 768; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
             for (int x = 0; x < 1024 * 4; ++x)
-                if (x % 4 != 3 && row[x] != expected[static_cast<std::size_t>(y * 1024 * 4 + x)]) ++differing;
+                if (x % 4 != 3 && row[x] != expected[static_cast<std::size_t>(y * 1024 * 4 + x)])
+                    ++differing;
         }
         EXPECT_EQ(differing, 0) << "frame " << i;
     }
 }
 
 TEST_F(FramePictures, ADamagedFrameStopsWithTheHoldersName) {
-    std::vector<std::span<const std::byte>> jpegs(viewer::embeddedFrames().begin(), viewer::embeddedFrames().end());
+    std::vector<std::span<const std::byte>> jpegs(viewer::embeddedFrames().begin(),
+                                                  viewer::embeddedFrames().end());
     jpegs[6] = jpegs[6].first(jpegs[6].size() / 3);
     try {
         decodeImageHolders(jpegs);

@@ -22,8 +22,9 @@ TEST(PointerScale, OnlyTheVisiblePartOfTheInnerAreaReportsMoves) {
         int x, y;
         bool inside;
     };
-    for (const Case c : {Case{2, 2, true}, Case{1015, 735, true}, Case{1, 100, false}, Case{100, 1, false},
-                         Case{1016, 100, false}, Case{100, 736, false}, Case{0, 0, false}}) {
+    for (const Case c :
+         {Case{2, 2, true}, Case{1015, 735, true}, Case{1, 100, false}, Case{100, 1, false},
+          Case{1016, 100, false}, Case{100, 736, false}, Case{0, 0, false}}) {
         EXPECT_EQ(overVisibleInnerArea(c.x, c.y), c.inside) << c.x << "," << c.y;
     }
 }

@@ -19,10 +19,12 @@ TEST(Caption, HasItsWordsAndRunsOfBlanksExactly) {
         i = caption.find_first_not_of(' ', wordEnd);
         blanks.push_back(i - wordEnd);
     }
-    EXPECT_EQ(words, (std::vector<std::string>{"Quorvel", "H-8", "EvenFiring", "PerfectlyBalanced", "(as",
-                                               "WankelRotaryEngine)", "Use:", "SpaceBar", "+", "-", "/", "*",
-                                               "mouse", ",", ".", "ESC", "to", "Quit"}));
-    EXPECT_EQ(blanks, (std::vector<std::size_t>{3, 1, 3, 1, 1, 11, 1, 1, 1, 1, 1, 1, 1, 1, 6, 1, 1}));
+    EXPECT_EQ(words,
+              (std::vector<std::string>{"Quorvel", "H-8", "EvenFiring", "PerfectlyBalanced", "(as",
+                                        "WankelRotaryEngine)", "Use:", "SpaceBar", "+", "-", "/",
+                                        "*", "mouse", ",", ".", "ESC", "to", "Quit"}));
+    EXPECT_EQ(blanks,
+              (std::vector<std::size_t>{3, 1, 3, 1, 1, 11, 1, 1, 1, 1, 1, 1, 1, 1, 6, 1, 1}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A million passes of random input on the scripted platform: the viewer keeps agreeing with the model,
-// and the heap it uses does not grow.
+// A million passes of random input on the scripted platform: the viewer keeps agreeing with the
+// model, and the heap it uses does not grow.
 #include <malloc.h>
 
 #include "ViewerModel.h"
@@ -45,19 +45,20 @@ TEST(Endurance, AMillionRandomPassesAgreeWithTheModelAndKeepTheHeapFlat) {
     for (int pass = 1; pass <= passes; ++pass) {
         const float countUsed = passBoth(form, platform, model, random);
         if (platform.shownHolder() - 1 != model.frame || wait.latest != countSteps(countUsed))
-            FAIL() << "viewer and model part at pass " << pass << ": frame " << platform.shownHolder() - 1
-                   << " against " << model.frame << ", wait " << wait.latest << " against " << countSteps(countUsed);
+            FAIL() << "viewer and model part at pass " << pass << ": frame "
+                   << platform.shownHolder() - 1 << " against " << model.frame << ", wait "
+                   << wait.latest << " against " << countSteps(countUsed);
 
         if (pass % checkpointEvery == 0) {
             platform.forgetRecords();
             heap.push_back(heapInUse());
         }
     }
-    // The first checkpoint has every buffer at its working size; from there on, nothing may be kept.
-    // A leak of a single byte a pass would show as 900 kB.
+    // The first checkpoint has every buffer at its working size; from there on, nothing may be
+    // kept. A leak of a single byte a pass would show as 900 kB.
     for (std::size_t i = 1; i < heap.size(); ++i)
-        EXPECT_LE(heap[i], heap[0] + 4096) << "heap at pass " << (i + 1) * checkpointEvery << " against pass "
-                                           << checkpointEvery;
+        EXPECT_LE(heap[i], heap[0] + 4096)
+            << "heap at pass " << (i + 1) * checkpointEvery << " against pass " << checkpointEvery;
 }
 
 }  // namespace

@@ -7,18 +7,24 @@ namespace {
 struct CountCase {
     float k;
     std::uint64_t steps;
-    friend std::ostream& operator<<(std::ostream& out, const CountCase& c) { return out << "k " << c.k; }
+    friend std::ostream& operator<<(std::ostream& out, const CountCase& c) {
+        return out << "k " << c.k;
+    }
 };
 
 class CountSteps : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(CountSteps, FloorOfKPlusOneNoneWhenNegative) { EXPECT_EQ(countSteps(GetParam().k), GetParam().steps); }
+TEST_P(CountSteps, FloorOfKPlusOneNoneWhenNegative) {
+    EXPECT_EQ(countSteps(GetParam().k), GetParam().steps);
+}
 
 INSTANTIATE_TEST_SUITE_P(Counts, CountSteps,
-                         ::testing::Values(CountCase{0.0f, 1}, CountCase{12.5f, 13}, CountCase{-3.25f, 0},
-                                           CountCase{2.5f, 3}, CountCase{0.4f, 1}, CountCase{-0.4f, 0},
-                                           CountCase{20000.0f, 20001}, CountCase{1000000.0f, 1000001},
-                                           CountCase{4257.2f, 4258}, CountCase{4441.5864f, 4442}));
+                         ::testing::Values(CountCase{0.0f, 1}, CountCase{12.5f, 13},
+                                           CountCase{-3.25f, 0}, CountCase{2.5f, 3},
+                                           CountCase{0.4f, 1}, CountCase{-0.4f, 0},
+                                           CountCase{20000.0f, 20001},
+                                           CountCase{1000000.0f, 1000001}, CountCase{4257.2f, 4258},
+                                           CountCase{4441.5864f, 4442}));
 
 using FrameDelay = ViewerFixture;
 

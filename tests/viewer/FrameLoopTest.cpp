@@ -15,15 +15,17 @@ constexpr RunState backward{1, 1, 0};
 
 constexpr std::int16_t noCommand = 0;
 
-// One cell of the transition table: the run state before a pass, the command waiting for it, how far
-// that pass moves the frame and the run state after it.
+// One cell of the transition table: the run state before a pass, the command waiting for it, how
+// far that pass moves the frame and the run state after it.
 struct Transition {
     const char* name;
     RunState before;
     std::int16_t command;
     int move;
     RunState after;
-    friend std::ostream& operator<<(std::ostream& out, const Transition& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const Transition& c) {
+        return out << c.name;
+    }
 };
 
 constexpr std::array<Transition, 20> transitions{{
@@ -69,7 +71,8 @@ TEST_P(TransitionTable, MovesAndEndsAsTheTableSays) {
 
 // Each cell from frames in the middle and at both ends of the cycle, where the index wraps.
 INSTANTIATE_TEST_SUITE_P(Cells, TransitionTable,
-                         ::testing::Combine(::testing::ValuesIn(transitions), ::testing::Values(0, 1, 12, 22, 23)),
+                         ::testing::Combine(::testing::ValuesIn(transitions),
+                                            ::testing::Values(0, 1, 12, 22, 23)),
                          [](const auto& cell) {
                              return std::string(std::get<0>(cell.param).name) + "_AtFrame" +
                                     std::to_string(std::get<1>(cell.param));
@@ -95,7 +98,8 @@ TEST_F(FrameLoop, EveryPassShowsAFrameAndPumpsOnceEvenWhenHalted) {
 
 TEST_F(FrameLoop, OnlyTheLastCommandOfAPumpIsApplied) {
     startQuietly();
-    passWith({Event::key('-'), Event::key('*')});  // run backward, then step forward: only the step counts
+    passWith({Event::key('-'),
+              Event::key('*')});  // run backward, then step forward: only the step counts
     form.framePass();
     EXPECT_EQ(form.l, 2);
     EXPECT_EQ(runState(), halted);

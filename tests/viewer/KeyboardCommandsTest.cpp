@@ -21,7 +21,8 @@ TEST_P(KeyTable, PostsItsCommandOrLeavesNAlone) {
     std::int16_t code = static_cast<std::int16_t>(GetParam().code);
     form.Picture1_KeyPress(code);
     EXPECT_EQ(form.n, GetParam().posted);
-    EXPECT_EQ(code, static_cast<std::int16_t>(GetParam().code)) << "the handler must not change the code";
+    EXPECT_EQ(code, static_cast<std::int16_t>(GetParam().code))
+        << "the handler must not change the code";
     EXPECT_EQ(runState(), (RunState{GetParam().posted, 0, 0})) << "keys write n and nothing else";
     EXPECT_EQ(form.k, 0.0f);
 }
@@ -32,8 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Slash", 47, -2}, KeyCase{"Asterisk", 42, 2}, KeyCase{"Space", 32, 2},
                       KeyCase{"Period", 46, 2},
                       // Keys that match nothing.
-                      KeyCase{"LetterA", 'A', 1}, KeyCase{"LetterLowerN", 'n', 1}, KeyCase{"Digit0", '0', 1},
-                      KeyCase{"Equals", '=', 1}, KeyCase{"Backspace", 8, 1}, KeyCase{"Enter", 13, 1},
+                      KeyCase{"LetterA", 'A', 1}, KeyCase{"LetterLowerN", 'n', 1},
+                      KeyCase{"Digit0", '0', 1}, KeyCase{"Equals", '=', 1},
+                      KeyCase{"Backspace", 8, 1}, KeyCase{"Enter", 13, 1},
                       KeyCase{"Underscore", '_', 1},
                       // Codes that share the low byte of a command character are other characters.
                       KeyCase{"MinusPlus256", 45 + 256, 1}, KeyCase{"NegativeCode", -211, 1}),

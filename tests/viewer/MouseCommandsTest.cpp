@@ -33,17 +33,18 @@ TEST_P(SpeedByPosition, SetsKToXTimesTenTimesY) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, SpeedByPosition,
-    ::testing::Values(
-        SpeedCase{"TopLeftPixel", lay::scaleX(0), lay::scaleY(0), 0.0, 0.0},
-        SpeedCase{"TopEdge", lay::scaleX(700), lay::scaleY(0), 0.0, 0.0},
-        SpeedCase{"LeftEdge", lay::scaleX(0), lay::scaleY(500), 0.0, 0.0},
-        SpeedCase{"LastVisiblePixel", lay::scaleX(1013), lay::scaleY(733), 4257.2, 0.05},
-        // Both products exact in double, then rounded once to single precision.
-        SpeedCase{"ScaleCorner", 14.882802f, 29.84375f, static_cast<double>(4441.58642578125f), 0.0},
-        SpeedCase{"Fractional", 0.25f, 1.0f, 2.5, 0.0},
-        SpeedCase{"LeftOfTheArea", -0.5f, 2.0f, -10.0, 0.0},
-        SpeedCase{"AboveAndLeft", -0.5f, -2.0f, 10.0, 0.0},
-        SpeedCase{"BelowTheArea", 14.0f, 35.0f, 4900.0, 0.0}),
+    ::testing::Values(SpeedCase{"TopLeftPixel", lay::scaleX(0), lay::scaleY(0), 0.0, 0.0},
+                      SpeedCase{"TopEdge", lay::scaleX(700), lay::scaleY(0), 0.0, 0.0},
+                      SpeedCase{"LeftEdge", lay::scaleX(0), lay::scaleY(500), 0.0, 0.0},
+                      SpeedCase{"LastVisiblePixel", lay::scaleX(1013), lay::scaleY(733), 4257.2,
+                                0.05},
+                      // Both products exact in double, then rounded once to single precision.
+                      SpeedCase{"ScaleCorner", 14.882802f, 29.84375f,
+                                static_cast<double>(4441.58642578125f), 0.0},
+                      SpeedCase{"Fractional", 0.25f, 1.0f, 2.5, 0.0},
+                      SpeedCase{"LeftOfTheArea", -0.5f, 2.0f, -10.0, 0.0},
+                      SpeedCase{"AboveAndLeft", -0.5f, -2.0f, 10.0, 0.0},
+                      SpeedCase{"BelowTheArea", 14.0f, 35.0f, 4900.0, 0.0}),
     CaseName());
 
 TEST_F(MouseCommands, AnOverflowingProductIsAFloatingPointErrorAndKeepsK) {
@@ -85,12 +86,12 @@ TEST_F(MouseCommands, ClicksAlternateTheModeSavingOnEntryAndPuttingBackOnLeaving
 TEST_F(MouseCommands, LeavingModeOneResumesTheRunFromWhereSteppingGot) {
     startQuietly();
     form.l = 10;
-    setRunState({1, 1, 0});  // running backward
-    passWith({Event::click()});            // 9; into mode 1
-    passWith({Event::move(1.0f, 5.0f)});   // 8; step forward posted
-    passWith({Event::move(1.0f, 6.0f)});   // halts in place at 8; step forward posted
-    passWith({Event::click()});            // 9; back to mode 0: the backward run is put back
-    form.framePass();                      // 8
+    setRunState({1, 1, 0});               // running backward
+    passWith({Event::click()});           // 9; into mode 1
+    passWith({Event::move(1.0f, 5.0f)});  // 8; step forward posted
+    passWith({Event::move(1.0f, 6.0f)});  // halts in place at 8; step forward posted
+    passWith({Event::click()});           // 9; back to mode 0: the backward run is put back
+    form.framePass();                     // 8
     EXPECT_EQ(form.l, 8);
     EXPECT_EQ(runState(), (RunState{1, 1, 0}));
     EXPECT_EQ(form.k, 20000.0f) << "the count is not put back";
@@ -119,8 +120,10 @@ TEST_P(SteppingByMotion, PostsAStepByTheDirectionOfTheMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, SteppingByMotion,
-                         ::testing::Values(StepCase{"Down", 2.0f, 2.0390625f, 2}, StepCase{"Up", 2.0f, 1.9609375f, -2},
-                                           StepCase{"Level", 2.0f, 2.0f, 2}, StepCase{"FirstMoveAtTop", 0.0f, 0.0f, 2},
+                         ::testing::Values(StepCase{"Down", 2.0f, 2.0390625f, 2},
+                                           StepCase{"Up", 2.0f, 1.9609375f, -2},
+                                           StepCase{"Level", 2.0f, 2.0f, 2},
+                                           StepCase{"FirstMoveAtTop", 0.0f, 0.0f, 2},
                                            StepCase{"AboveTheArea", 0.0f, -0.5f, -2}),
                          CaseName());
 

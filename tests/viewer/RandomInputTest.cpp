@@ -29,7 +29,8 @@ TEST(RandomInput, ViewerAndModelAgreeOnEveryPass) {
 
         for (int pass = 0; pass < 300; ++pass) {
             const float countUsed = passBoth(form, platform, model, random);
-            ASSERT_EQ(platform.shownHolder() - 1, model.frame) << "run " << runs << ", pass " << pass;
+            ASSERT_EQ(platform.shownHolder() - 1, model.frame)
+                << "run " << runs << ", pass " << pass;
             ASSERT_TRUE(form.l >= 0 && form.l <= 23);
             ASSERT_FALSE(form.m == 1 && form.mm == 1);
             ASSERT_EQ(wait.counts.back(), countSteps(countUsed));

@@ -17,7 +17,8 @@ TEST_F(StartUp, StoresEveryHolderInOrderShowingFrameZeroBeforeTheFirstPump) {
     }
     EXPECT_EQ(platform.log(), expected);
     for (int i = 0; i < frameCount; ++i) {
-        const auto* picture = dynamic_cast<const platform::scripted::ScriptedPicture*>(form.frame(i).get());
+        const auto* picture =
+            dynamic_cast<const platform::scripted::ScriptedPicture*>(form.frame(i).get());
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->holderNumber, i + 1) << "frame " << i;
     }
@@ -49,10 +50,13 @@ struct StartUpInput {
     const char* name;
     std::vector<Event> events;
     std::int16_t nm, n1, yyyTimes256;
-    friend std::ostream& operator<<(std::ostream& out, const StartUpInput& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const StartUpInput& c) {
+        return out << c.name;
+    }
 };
 
-class StartUpWithInput : public ViewerFixture, public ::testing::WithParamInterface<StartUpInput> {};
+class StartUpWithInput : public ViewerFixture,
+                         public ::testing::WithParamInterface<StartUpInput> {};
 
 TEST_P(StartUpWithInput, RunWordAndCountAreReplacedTheRestIsKept) {
     const StartUpInput& input = GetParam();
@@ -71,12 +75,13 @@ TEST_P(StartUpWithInput, RunWordAndCountAreReplacedTheRestIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpWithInput,
-    ::testing::Values(StartUpInput{"CommandKey", {Event::key('-')}, 0, 0, 0},
-                      StartUpInput{"MoveInModeZero", {Event::move(3.0f, 4.0f)}, 0, 0, 0},
-                      StartUpInput{"Click", {Event::click()}, 1, 0, 0},
-                      StartUpInput{"KeyThenClick", {Event::key('/'), Event::click()}, 1, -2, 0},
-                      StartUpInput{"ClickThenMove", {Event::click(), Event::move(1.0f, 2.5f)}, 1, 0, 640},
-                      StartUpInput{"TwoClicks", {Event::key('.'), Event::click(), Event::click()}, 0, 2, 0}),
+    ::testing::Values(
+        StartUpInput{"CommandKey", {Event::key('-')}, 0, 0, 0},
+        StartUpInput{"MoveInModeZero", {Event::move(3.0f, 4.0f)}, 0, 0, 0},
+        StartUpInput{"Click", {Event::click()}, 1, 0, 0},
+        StartUpInput{"KeyThenClick", {Event::key('/'), Event::click()}, 1, -2, 0},
+        StartUpInput{"ClickThenMove", {Event::click(), Event::move(1.0f, 2.5f)}, 1, 0, 640},
+        StartUpInput{"TwoClicks", {Event::key('.'), Event::click(), Event::click()}, 0, 2, 0}),
     CaseName());
 
 TEST_F(StartUp, EscDuringStartUpEndsBeforeTheRemainingFramesAreStored) {
@@ -99,7 +104,8 @@ TEST_F(StartUp, ActivateRunsStartUpThenTheLoop) {
     platform.queueEmptyPumps(23 + 3);
     platform.stopWhenScriptEnds();
     EXPECT_THROW(platform.run(form), platform::scripted::ScriptFinished);
-    // Frame 0 from start-up, then frames 1, 2, 3 from three passes; the fourth pass's pump stops it.
+    // Frame 0 from start-up, then frames 1, 2, 3 from three passes; the fourth pass's pump stops
+    // it.
     EXPECT_EQ(platform.shownHolders(), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(wait.counts, (std::vector<std::uint64_t>(4, 1000001)));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A model of the viewer's rules written the other way round: as run states, a pending command and the
-// table of moves, rather than as the flag arithmetic the viewer itself uses; and random input to
-// drive both with.
+// A model of the viewer's rules written the other way round: as run states, a pending command and
+// the table of moves, rather than as the flag arithmetic the viewer itself uses; and random input
+// to drive both with.
 
 #include <optional>
 #include <random>
@@ -68,11 +68,23 @@ struct Model {
     }
     void key(char c) {
         switch (c) {
-            case '-': pending = Command::RunBackward; break;
-            case '+': case ',': pending = Command::RunForward; break;
-            case '/': pending = Command::StepBack; break;
-            case '*': case ' ': case '.': pending = Command::StepForward; break;
-            default: break;
+            case '-':
+                pending = Command::RunBackward;
+                break;
+            case '+':
+            case ',':
+                pending = Command::RunForward;
+                break;
+            case '/':
+                pending = Command::StepBack;
+                break;
+            case '*':
+            case ' ':
+            case '.':
+                pending = Command::StepForward;
+                break;
+            default:
+                break;
         }
     }
     void click() {
@@ -87,10 +99,17 @@ struct Model {
     }
     void deliver(const Event& event) {
         switch (event.kind) {
-            case Event::Kind::KeyPress: key(static_cast<char>(event.keyAscii)); break;
-            case Event::Kind::Click: click(); break;
-            case Event::Kind::MouseMove: move(event.x, event.y); break;
-            case Event::Kind::DblClick: break;
+            case Event::Kind::KeyPress:
+                key(static_cast<char>(event.keyAscii));
+                break;
+            case Event::Kind::Click:
+                click();
+                break;
+            case Event::Kind::MouseMove:
+                move(event.x, event.y);
+                break;
+            case Event::Kind::DblClick:
+                break;
         }
     }
     void move(float x, float y) {
@@ -110,7 +129,8 @@ inline Event randomEvent(std::mt19937& random) {
     std::uniform_int_distribution<int> kind(0, 9);
     const int k = kind(random);
     if (k < 4) {
-        const char key = keys[std::uniform_int_distribution<std::size_t>(0, sizeof keys - 1)(random)];
+        const char key =
+            keys[std::uniform_int_distribution<std::size_t>(0, sizeof keys - 1)(random)];
         return Event::key(key);
     }
     if (k < 5) return Event::click();
@@ -122,8 +142,8 @@ inline Event randomEvent(std::mt19937& random) {
     return Event::move(x, y);
 }
 
-// One pass of the viewer and of the model, with 0 to 3 random events in the viewer's pump, which the
-// model then sees too. Gives the count that the model's pass waited with.
+// One pass of the viewer and of the model, with 0 to 3 random events in the viewer's pump, which
+// the model then sees too. Gives the count that the model's pass waited with.
 inline float passBoth(Form1& form, ScriptedPlatform& platform, Model& model, std::mt19937& random) {
     std::vector<Event> events;
     const int count = std::uniform_int_distribution<int>(0, 3)(random);

@@ -18,7 +18,7 @@ constexpr std::uint32_t usEnglish = 0x409;
 const std::filesystem::path program = WINDOWS_PROGRAM;
 
 class ProgramResources : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { resources = pe::readResources(program); }
 
     // The resources of one type, by ID.

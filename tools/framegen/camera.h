@@ -32,14 +32,14 @@ struct Disparity {
 };
 
 class StereoRig {
-  public:
+public:
     StereoRig(const CameraPlacement& placement, double focal, double eyeSeparation,
               double leftCenterX, double rightCenterX, double centerY);
 
     Ray ray(View view, double column, double row) const;
     Vec2 project(View view, Vec3 world) const;  // column and row of a world point
 
-  private:
+private:
     Vec3 eyeOffset(View view) const;
     double centerX(View view) const;
 

@@ -19,37 +19,37 @@ struct Hit {
 
 // A solid round bar from z0 to z1 with flat ends.
 class Cylinder {
-  public:
+public:
     Cylinder(double radius, double z0, double z1);
     std::optional<Hit> intersect(const Ray& partRay, double tMax) const;
     double boundingRadius() const { return boundingRadius_; }
     Vec3 partCenter() const { return {0, 0, 0.5 * (z0_ + z1_)}; }
 
-  private:
+private:
     double radius_, z0_, z1_, boundingRadius_;
 };
 
 // A round cup: closed at z = 0 by a floor of the given thickness, open at z = height.
 class Cup {
-  public:
+public:
     Cup(double outerRadius, double innerRadius, double height, double floorThickness);
     std::optional<Hit> intersect(const Ray& partRay, double tMax) const;
     double boundingRadius() const { return boundingRadius_; }
     Vec3 partCenter() const { return {0, 0, 0.5 * height_}; }
 
-  private:
+private:
     double outerRadius_, innerRadius_, height_, floorThickness_, boundingRadius_;
 };
 
 // A flat outline swept from z0 to z1.
 class Extrusion {
-  public:
+public:
     Extrusion(Profile profile, double z0, double z1);
     std::optional<Hit> intersect(const Ray& partRay, double tMax) const;
     double boundingRadius() const { return boundingRadius_; }
     Vec3 partCenter() const { return {0, 0, 0.5 * (z0_ + z1_)}; }
 
-  private:
+private:
     Vec3 sideNormal(Vec2 p) const;
 
     Profile profile_;
@@ -60,13 +60,13 @@ using ShapeKind = std::variant<Cylinder, Cup, Extrusion>;
 
 // A shape placed in the world, with a bounding sphere that lets most rays pass it by cheaply.
 class Shape {
-  public:
+public:
     Shape(const Transform& worldFromPart, ShapeKind kind);
     std::optional<Hit> intersect(const Ray& worldRay, double tMax) const;
     const Transform& worldFromPart() const { return worldFromPart_; }
     const BoundingSphere& bound() const { return bound_; }
 
-  private:
+private:
     Transform worldFromPart_;
     ShapeKind kind_;
     BoundingSphere bound_;
