@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -131,6 +132,8 @@ RunningViewer::RunningViewer(XSession& session)
     if (!found)
         throw std::runtime_error("the viewer's window did not appear; it said: " + output());
 }
+
+RunningViewer::~RunningViewer() { std::remove(outputFile_.c_str()); }
 
 std::string RunningViewer::output() const {
     std::ifstream in(outputFile_);

@@ -58,6 +58,7 @@ bool plausibleRunStep(const FrameChange& change, int direction, bool* judged = n
 class RunningViewer {
 public:
     explicit RunningViewer(XSession& session);  // starts the viewer and waits for its window
+    ~RunningViewer();                           // removes the file that caught the program's output
 
     Window window() const { return window_; }
     Process& process() { return process_; }
