@@ -68,7 +68,12 @@ VideoSubsystem::VideoSubsystem() {
     // Behave as an ordinary desktop window: let the screen saver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw sdlFailure("SDL_Init");
+    // Only a desktop's window system will do: SDL would otherwise fall back to drawing off screen,
+    // and the viewer would wait for ever for a window that nobody can see.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("no display to open the window on (SDL_Init: ") +
+                                 SDL_GetError() + ")");
 }
 
 VideoSubsystem::~VideoSubsystem() { SDL_Quit(); }

@@ -1,7 +1,12 @@
 // The real program in a real X server: its window, what it shows, and how it ends.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <X11/Xatom.h>
@@ -162,6 +167,30 @@ TEST_F(ViewerWindow, LosingTheDisplayEndsItAtOnceWithAMessageAndAFailureStatus) 
     EXPECT_NE(*status, 0);
     EXPECT_NE(viewer.output().find("lost the connection to the display"), std::string::npos)
         << viewer.output();
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST(WithoutADisplay, TheViewerSaysSoAndEndsWithAFailureStatus) {
+    char outputName[] = "/tmp/h8viewer-nodisplay-XXXXXX";
+    const int fd = mkstemp(outputName);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    // A display that no server answers on, and no Wayland compositor either.
+    Process viewer({std::getenv("H8VIEWER")}, {"DISPLAY=:4999", "WAYLAND_DISPLAY=none-here"},
+                   outputName);
+    const auto status = viewer.waitForExit(patience);
+    std::ifstream in(outputName);
+    const std::string output((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    std::remove(outputName);
+    ASSERT_TRUE(status.has_value()) << "the viewer must not wait for a window nobody can see";
+    EXPECT_EQ(*status, 1);
+    EXPECT_NE(output.find("no display to open the window on"), std::string::npos) << output;
 }
 
 }  // namespace
