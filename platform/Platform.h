@@ -73,6 +73,15 @@ public:
 
     // Reports a run-time error that nothing in the viewer catches and ends the process.
     [[noreturn]] virtual void raiseRuntimeError(std::string_view message) = 0;
+
+protected:
+    // A close request from the desktop ends the viewer the way its own commands do, so that it
+    // never holds up a logout.
+    void closeRequested() {  // does not return: the process ends
+        const Outcome cleared = clearFormDrawing();
+        if (!cleared.ok()) raiseRuntimeError(cleared.failure);
+        endProcess();
+    }
 };
 
 // Made by whichever platform library the program links.

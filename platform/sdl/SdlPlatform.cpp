@@ -195,6 +195,7 @@ void SdlPlatform::dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             closeRequested();
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested();
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) needsPaint_ = true;
@@ -248,14 +249,6 @@ void SdlPlatform::onButtonUp(const SDL_MouseButtonEvent& button) {
     if (button.button != pressedButton_) return;
     pressedButton_ = 0;
     if (lay::overVisibleInnerArea(button.x, button.y)) form_->Picture1_Click();
-}
-
-void SdlPlatform::closeRequested() {
-    // A close request from the desktop ends the viewer the way its own commands do, so that it
-    // never holds up a logout.
-    const Outcome cleared = clearFormDrawing();
-    if (!cleared.ok()) raiseRuntimeError(cleared.failure);
-    endProcess();
 }
 
 }  // namespace platform::sdl

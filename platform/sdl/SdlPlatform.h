@@ -38,7 +38,6 @@ private:
     void onButtonUp(const SDL_MouseButtonEvent& button);
     void onMotion(const SDL_MouseMotionEvent& motion);
     void typeCode(std::int16_t code);
-    [[noreturn]] void closeRequested();
 
     VideoSubsystem video_;
     WindowHandle window_;

@@ -190,6 +190,7 @@ LRESULT Win32Platform::onFormMessage(HWND window, UINT message, WPARAM wParam, L
             return 0;
         case WM_CLOSE:
             closeRequested();
+            return 0;
         default:
             break;
     }
@@ -292,14 +293,6 @@ void Win32Platform::onButtonUp(WPARAM button, WPARAM keysAfter, LPARAM position)
     if (button != pressedButton_) return;
     pressedButton_ = 0;
     if (overVisibleInnerArea(position)) form_->Picture1_Click();
-}
-
-void Win32Platform::closeRequested() {
-    // A close request from the desktop ends the viewer the way its own commands do, so that it
-    // never holds up a logout.
-    const Outcome cleared = clearFormDrawing();
-    if (!cleared.ok()) raiseRuntimeError(cleared.failure);
-    endProcess();
 }
 
 }  // namespace platform::win32

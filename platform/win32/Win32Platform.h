@@ -63,7 +63,6 @@ private:
     void onButtonDown(WPARAM button, LPARAM position);
     void onDoubleClick(LPARAM position);
     void onButtonUp(WPARAM button, WPARAM keysAfter, LPARAM position);
-    [[noreturn]] void closeRequested();
 
     FineTimer timer_;
     ComApartment com_;
