@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -25,27 +30,81 @@ void parkPointer(Display* display) {
     XSync(display, False);
 }
 
-// From just before the exec until a second X client sees frame 0 in the window. The window is
-// looked at every millisecond; each look (an XGetImage of the client area) costs the X server about
-// as much.
+// Watches one row of the window for frame 0, so that looking costs the X server next to nothing:
+// a whole-window XGetImage every millisecond would keep the server from serving the viewer and the
+// window manager, and so slow down what it measures. The row is the one where frame 0 differs most
+// from every other frame.
+class FrameZeroRow {
+public:
+    FrameZeroRow() {
+        const auto& frames = e2e::ReferenceFrames::get();
+        long bestDistance = -1;
+        for (int y = 0; y < lay::innerVisibleHeight; ++y) {
+            long nearest = std::numeric_limits<long>::max();
+            for (int f = 1; f < 24; ++f)
+                nearest = std::min(nearest, distance(frames.frame(0), frames.frame(f), y));
+            if (nearest > bestDistance) bestDistance = nearest, row_ = y;
+        }
+        const auto& zero = frames.frame(0);
+        expected_.assign(zero.begin() + row_ * lay::pictureWidth,
+                         zero.begin() + row_ * lay::pictureWidth + lay::innerWidth);
+    }
+
+    bool shown(Display* display, Window window) const {
+        XImage* image = XGetImage(display, window, lay::innerLeft, lay::innerTop + row_,
+                                  lay::innerWidth, 1, AllPlanes, ZPixmap);
+        if (!image) return false;  // not mapped yet
+        long total = 0;
+        for (int x = 0; x < lay::innerWidth; ++x)
+            total += channelDifference(static_cast<std::uint32_t>(XGetPixel(image, x, 0)),
+                                       expected_[static_cast<std::size_t>(x)]);
+        XDestroyImage(image);
+        // The viewer copies decoded pixels unchanged: allow half a level per channel on average.
+        return total * 2 <= lay::innerWidth * 3;
+    }
+
+private:
+    static long channelDifference(std::uint32_t a, std::uint32_t b) {
+        long total = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            total += std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                              static_cast<int>((b >> shift) & 0xFF));
+        return total;
+    }
+    static long distance(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                         int y) {
+        long total = 0;
+        for (int x = 0; x < lay::innerWidth; ++x) {
+            const auto i = static_cast<std::size_t>(y * lay::pictureWidth + x);
+            total += channelDifference(a[i], b[i]);
+        }
+        return total;
+    }
+
+    int row_ = 0;
+    std::vector<std::uint32_t> expected_;
+};
+
+// From just before the exec until a second X client sees frame 0 in the window, looking four times
+// a millisecond. Once seen, the whole window is checked to be frame 0, outside the timing.
 double millisecondsToFrameZero(e2e::XSession& session, const std::string& program) {
-    const auto& reference = e2e::ReferenceFrames::get();  // decoded before the clock starts
+    static const FrameZeroRow probe;  // made before the clock starts
     Display* display = session.display();
     const auto start = Clock::now();
     e2e::Process viewer({program}, {session.environment()}, "/dev/null");
     Window window = 0;
     for (;;) {
         if (!window) window = e2e::findWindow(display, e2e::expectedCaption);
-        if (window) {
-            const auto pixels = e2e::captureClient(display, window);
-            if (pixels && reference.identify(*pixels) == 0) break;
-        }
+        if (window && probe.shown(display, window)) break;
         if (Clock::now() - start > e2e::patience)
             throw std::runtime_error("frame 0 never came on screen");
         if (!viewer.running()) throw std::runtime_error("the viewer ended during start-up");
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(250us);
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto pixels = e2e::captureClient(display, window);
+    if (!pixels || e2e::ReferenceFrames::get().identify(*pixels) != 0)
+        throw std::runtime_error("the row looked like frame 0 but the window shows another picture");
     viewer.terminate();  // SIGTERM: the viewer takes it as a close request
     if (viewer.waitForExit(e2e::patience) != 0)
         throw std::runtime_error("the viewer did not end cleanly");
@@ -86,7 +145,7 @@ void measureStartUp(e2e::XSession& session, const WholeProgramPlan& plan, Figure
                    ", max " + format(startUp.percentile(1), 1, "") + ")",
                "< 60 ms (feh 68, mpv 380, animate 1350)", median < 60,
                "h8viewer started " + std::to_string(startUp.size()) +
-                   " times; window polled each ms with XGetImage until it matches frame 0"});
+                   " times; one row of the window polled 4 times a ms until it matches frame 0"});
 }
 
 void measurePlaying(e2e::XSession& session, const WholeProgramPlan& plan, FiguresTable& table) {
