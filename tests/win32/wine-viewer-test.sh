@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows program under Wine in a virtual X display of its own, with mwm as window manager,
 # and checks what a user sees: the window's caption, client size and frame, frames that advance, "*"
-# halting the animation, "." stepping it one frame, and Esc ending the program with status 0.
+# halting the animation, "." stepping it one frame, a click then pointer moves stepping it, a
+# double-click ending the program with status 0, and, started again, Esc doing the same.
 # Frames are told apart by comparing screenshots with the frame files the program was built from.
 #   wine-viewer-test.sh <h8viewer.exe> <folder of frame00.jpg..frame23.jpg>
 set -euo pipefail
@@ -96,6 +97,7 @@ moved_from() {
 
 viewer_window() { window=$(xdotool search --name "^Quorvel   H-8" 2>/dev/null | head -n1) && [ -n "$window" ]; }
 viewer_running() { kill -0 "$viewer_pid" 2>/dev/null; }
+window_viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 window_or_exit() { viewer_window || ! viewer_running; }
 
 # Waits until the same frame has been on screen for `runs` screenshots in a row over at least a second
@@ -122,14 +124,42 @@ type_key() {
 start_display
 make_references
 
+# Starts the program and waits for its window; `seconds` allows for making a fresh Wine prefix.
+start_viewer() {
+  local seconds=$1 start=$SECONDS
+  "$wine" "$program" >"$work/wine.log" 2>&1 &
+  viewer_pid=$!
+  wait_for "$seconds" "the viewer window to appear" window_or_exit
+  viewer_window || fail "the program ended before showing its window"
+  wait_for 30 "the viewer window to be mapped" window_viewable
+  pass "window up after $((SECONDS - start))s"
+}
+
+# Waits for the program to end; fails unless it ends with status 0.
+expect_clean_end() {
+  local what=$1 status=0
+  wait_for 30 "the program to end after $what" bash -c "! kill -0 $viewer_pid 2>/dev/null"
+  wait "$viewer_pid" || status=$?
+  viewer_pid=""
+  [ $status -eq 0 ] || fail "$what ended the program with status $status"
+  pass "$what ended the program with status 0"
+}
+
+# Moves the pointer to a point of the client area.
+point_at() { xdotool mousemove --window "$window" --sync "$1" "$2"; }
+
+expect_resting_on() {
+  local what=$1 expected=$2 frame
+  wait_for 30 "the frame to change after $what" moved_from "$rest"
+  frame=$(settled_frame "after $what")
+  [ "$frame" = "$expected" ] || fail "$what went from frame $rest to $frame, not $expected"
+  pass "$what stepped from frame $rest to $frame"
+  rest=$frame
+}
+
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-start=$SECONDS
-"$wine" "$program" >"$work/wine.log" 2>&1 &
-viewer_pid=$!
 # A fresh Wine prefix is made on the first start: that takes a while.
-wait_for 150 "the viewer window to appear" window_or_exit
-viewer_window || fail "the program ended before showing its window"
-pass "window up after $((SECONDS - start))s"
+start_viewer 150
 
 name=$(xprop -id "$window" WM_NAME)
 [ "$name" = "WM_NAME(STRING) = \"$caption\"" ] || fail "caption: $name"
@@ -164,22 +194,30 @@ done
 pass "frames advance: ${seen[*]}"
 
 type_key asterisk
-halted=$(settled_frame "after *")
-pass "* halted the animation at frame $halted"
+rest=$(settled_frame "after *")
+pass "* halted the animation at frame $rest"
 
 for press in 1 2; do
   type_key period
-  wait_for 30 "the frame to change after ." moved_from "$halted"
-  stepped=$(settled_frame "after .")
-  [ "$stepped" = $(((halted + 1) % 24)) ] || fail ". went from frame $halted to $stepped"
-  pass ". stepped from frame $halted to $stepped"
-  halted=$stepped
+  expect_resting_on "." $(((rest + 1) % 24))
 done
 
+# A click puts the pointer in charge: each move then steps one frame, forward when the pointer goes
+# down or stays level, back when it goes up.
+point_at 500 300
+xdotool click 1
+point_at 500 310
+expect_resting_on "the first move down after a click" $(((rest + 1) % 24))
+point_at 500 320
+expect_resting_on "a move down" $(((rest + 1) % 24))
+point_at 600 320
+expect_resting_on "a level move" $(((rest + 1) % 24))
+point_at 600 200
+expect_resting_on "a move up" $(((rest + 23) % 24))
+
+xdotool click --repeat 2 --delay 40 1
+expect_clean_end "a double-click"
+
+start_viewer 60
 type_key Escape
-wait_for 30 "the program to end after Esc" bash -c "! kill -0 $viewer_pid 2>/dev/null"
-status=0
-wait "$viewer_pid" || status=$?
-viewer_pid=""
-[ $status -eq 0 ] || fail "Esc ended the program with status $status"
-pass "Esc ended the program with status 0"
+expect_clean_end "Esc"
