@@ -207,7 +207,14 @@ done
 point_at 500 300
 xdotool click 1
 point_at 500 310
-expect_resting_on "the first move down after a click" $(((rest + 1) % 24))
+# The first move may step twice: Windows may follow the click's release with a move of its own where
+# the pointer already is, and in this mode that steps too.
+wait_for 30 "the frame to change after the first move down after a click" moved_from "$rest"
+first=$(settled_frame "after the first move down after a click")
+steps=$(((first - rest + 24) % 24))
+[ "$steps" -ge 1 ] && [ "$steps" -le 2 ] || fail "the first move down after a click went from frame $rest to $first"
+pass "the first move down after a click stepped from frame $rest to $first"
+rest=$first
 point_at 500 320
 expect_resting_on "a move down" $(((rest + 1) % 24))
 point_at 600 320
