@@ -34,18 +34,27 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  [ -s "$work/wine.log" ] && { echo "--- program output:" >&2; cat "$work/wine.log" >&2; }
+  local log
+  for log in wine xvfb mwm; do
+    [ -s "$work/$log.log" ] && { echo "--- $log output:" >&2; cat "$work/$log.log" >&2; }
+  done
+  [ -n "$wm_pid" ] && ! kill -0 "$wm_pid" 2>/dev/null && echo "--- mwm has ended" >&2
   exit 1
 }
 pass() { echo "ok: $*"; }
 
-# Polls `command` until it succeeds or `seconds` have passed.
+# Polls `command` until it succeeds or `seconds` have passed; fails when they have.
 wait_for() {
   local seconds=$1 what=$2
   shift 2
-  local deadline=$((SECONDS + seconds))
+  within "$seconds" "$@" || fail "$what: not within ${seconds}s"
+}
+# The same, returning non-zero when the time is up.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "$what: not within ${seconds}s"
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.2
   done
 }
@@ -57,9 +66,19 @@ start_display() {
   exec 3>&-
   wait_for 30 "Xvfb to start" test -s "$work/display"
   export DISPLAY=":$(head -n1 "$work/display")"
+  start_wm
+  if ! within 30 wm_running; then
+    # Once, on a loaded machine, mwm never took the display: start it again before giving up.
+    echo "note: mwm did not manage the display within 30s; starting it again" >&2
+    [ -s "$work/mwm.log" ] && cat "$work/mwm.log" >&2
+    kill -KILL "$wm_pid" 2>/dev/null || true
+    start_wm
+    wait_for 60 "mwm to manage the display" wm_running
+  fi
+}
+start_wm() {
   mwm >"$work/mwm.log" 2>&1 &
   wm_pid=$!
-  wait_for 30 "mwm to manage the display" wm_running
 }
 wm_running() { xprop -root _MOTIF_WM_INFO | grep -q '= '; }
 
