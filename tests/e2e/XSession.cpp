@@ -63,10 +63,19 @@ XSession::XSession() {
     display_ = XOpenDisplay(name_.c_str());
     if (!display_) throw std::runtime_error("cannot open display " + name_);
     XSetErrorHandler(ignoreErrors);  // windows may go away while a test looks at them
+    startWindowManager();
+    const auto managing = [this] { return windowManagerRunning(display_); };
+    if (waitUntil(managing, std::chrono::seconds(30))) return;
+    // Once, on a loaded machine, mwm never took its display: start it again before giving up.
+    startWindowManager();
+    if (!waitUntil(managing, std::chrono::seconds(60)))
+        throw std::runtime_error("the window manager did not start");
+}
+
+void XSession::startWindowManager() {
+    windowManager_.reset();  // ends one that never took the display
     windowManager_ = std::make_unique<Process>(
         std::vector<std::string>{"mwm"}, std::vector<std::string>{environment()}, "/dev/null");
-    if (!waitUntil([this] { return windowManagerRunning(display_); }, std::chrono::seconds(60)))
-        throw std::runtime_error("the window manager did not start");
 }
 
 XSession::~XSession() {

@@ -30,6 +30,7 @@ public:
     void killServer();
 
 private:
+    void startWindowManager();
     std::unique_ptr<Process> server_;
     std::unique_ptr<Process> windowManager_;
     std::string name_;
