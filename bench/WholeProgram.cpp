@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -56,27 +55,19 @@ public:
         if (!image) return false;  // not mapped yet
         long total = 0;
         for (int x = 0; x < lay::innerWidth; ++x)
-            total += channelDifference(static_cast<std::uint32_t>(XGetPixel(image, x, 0)),
-                                       expected_[static_cast<std::size_t>(x)]);
+            total += e2e::pixelDifference(static_cast<std::uint32_t>(XGetPixel(image, x, 0)),
+                                          expected_[static_cast<std::size_t>(x)]);
         XDestroyImage(image);
-        // The viewer copies decoded pixels unchanged: allow half a level per channel on average.
-        return total * 2 <= lay::innerWidth * 3;
+        return total <= e2e::allowedDifference(lay::innerWidth);
     }
 
 private:
-    static long channelDifference(std::uint32_t a, std::uint32_t b) {
-        long total = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-            total += std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                              static_cast<int>((b >> shift) & 0xFF));
-        return total;
-    }
     static long distance(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
                          int y) {
         long total = 0;
         for (int x = 0; x < lay::innerWidth; ++x) {
             const auto i = static_cast<std::size_t>(y * lay::pictureWidth + x);
-            total += channelDifference(a[i], b[i]);
+            total += e2e::pixelDifference(a[i], b[i]);
         }
         return total;
     }

@@ -54,23 +54,29 @@ const ReferenceFrames& ReferenceFrames::get() {
     return frames;
 }
 
+long pixelDifference(std::uint32_t a, std::uint32_t b) {
+    long total = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        total += std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                          static_cast<int>((b >> shift) & 0xFF));
+    return total;
+}
+
+long allowedDifference(std::size_t pixels) {
+    constexpr double allowedMeanPerChannel = 0.5;
+    return static_cast<long>(allowedMeanPerChannel * static_cast<double>(pixels) * 3);
+}
+
 std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& client) const {
-    // The viewer copies decoded pixels unchanged, so the right frame matches almost exactly.
-    // Compare only where the frames differ from each other, giving up on a frame as soon as it
-    // cannot match.
-    constexpr double allowedMeanDifference = 0.5;
-    const long allowedTotal =
-        static_cast<long>(allowedMeanDifference * static_cast<double>(samples_.size()) * 3);
+    // The right frame matches almost exactly. Compare only where the frames differ from each
+    // other, giving up on a frame as soon as it cannot match.
+    const long allowedTotal = allowedDifference(samples_.size());
     for (int f = 0; f < static_cast<int>(frames_.size()); ++f) {
         const auto& reference = frames_[static_cast<std::size_t>(f)];
         long total = 0;
-        for (std::size_t i = 0; i < samples_.size() && total <= allowedTotal; ++i) {
-            const std::uint32_t a = reference[samples_[i].frameIndex];
-            const std::uint32_t b = client[samples_[i].clientIndex];
-            for (int shift = 0; shift < 24; shift += 8)
-                total += std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                  static_cast<int>((b >> shift) & 0xFF));
-        }
+        for (std::size_t i = 0; i < samples_.size() && total <= allowedTotal; ++i)
+            total += pixelDifference(reference[samples_[i].frameIndex],
+                                     client[samples_[i].clientIndex]);
         if (total <= allowedTotal) return f;
     }
     return std::nullopt;

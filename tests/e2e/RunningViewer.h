@@ -22,6 +22,13 @@ using namespace std::chrono_literals;
 // Generous, for a loaded two-core machine: the tests wait for conditions, never for fixed times.
 inline constexpr std::chrono::milliseconds patience = 30s;
 
+// The sum of the red, green and blue differences between two XRGB pixels.
+long pixelDifference(std::uint32_t a, std::uint32_t b);
+// The most that the pixel differences over `pixels` pixels may sum to when the window shows the
+// picture compared with: the viewer copies decoded pixels unchanged, so half a level per channel on
+// average.
+long allowedDifference(std::size_t pixels);
+
 // The 24 frames as the viewer should show them, decoded from the same files it carries.
 class ReferenceFrames {
 public:
