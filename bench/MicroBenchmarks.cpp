@@ -13,7 +13,8 @@
 #include "Samples.h"
 #include "TimedStepWait.h"
 #include "jpeg/JpegDecoder.h"
-#include "sdl/FramePictures.h"
+#include "x11/FramePictures.h"
+#include "x11/X11Connection.h"
 
 namespace bench {
 namespace {
@@ -102,8 +103,12 @@ void registerDecoding(FiguresTable& table, Samples& alone, Samples& viewerPath) 
     benchmark::RegisterBenchmark(
         "decode/24 frames as the window does",
         [&, jpegs](benchmark::State& s) {
-            timeEach(s, viewerPath,
-                     [&] { benchmark::DoNotOptimize(platform::sdl::decodeImageHolders(jpegs)); });
+            // Into a fresh shared-memory segment that the X server attaches, as the window does.
+            const auto display = platform::x11::openDisplay();
+            timeEach(s, viewerPath, [&] {
+                benchmark::DoNotOptimize(
+                    platform::x11::decodeImageHolders(display.get(), jpegs, true));
+            });
             table.add({"decode of the 24 frames, as the window does it (median)",
                        format(viewerPath.median(), 1, "ms"), "", true,
                        "viewer_bench: decode/24 frames as the window does"});

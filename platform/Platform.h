@@ -1,6 +1,6 @@
 #pragma once
 // The services the viewer asks of its window system. The viewer includes this header and no
-// toolkit's; each implementation (SDL2, Win32, the scripted one for tests) lives in a folder of its
+// toolkit's; each implementation (X11, Win32, the scripted one for tests) lives in a folder of its
 // own.
 
 #include <cstddef>

@@ -1,0 +1,132 @@
+#include "x11/FramePictures.h"
+
+#include <sys/ipc.h>
+#include <sys/mman.h>
+#include <sys/shm.h>
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "jpeg/FrameSet.h"
+#include "x11/X11Connection.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr std::size_t hugePage = std::size_t{2} << 20;
+
+}  // namespace
+
+FrameMemory::FrameMemory(Display* display, std::size_t bytes, bool shareWithServer)
+    : display_(display) {
+    if (shareWithServer && makeSegment(bytes)) {
+        attached_ = attachToServer();
+        return;
+    }
+    // The viewer's own memory: mapped rather than allocated, so that nothing clears it first, and
+    // in huge pages where the kernel allows.
+    size_ = (std::max<std::size_t>(bytes, 1) + hugePage - 1) / hugePage * hugePage;
+    void* mapped = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::runtime_error(std::string("mmap of the frame memory failed: ") +
+                                 std::strerror(errno));
+    data_ = static_cast<std::uint8_t*>(mapped);
+    madvise(data_, size_, MADV_HUGEPAGE);  // a hint: without it the pages are only smaller
+}
+
+bool FrameMemory::makeSegment(std::size_t bytes) {
+    if (!XShmQueryExtension(display_)) return false;
+    segment_.shmid = shmget(IPC_PRIVATE, std::max<std::size_t>(bytes, 1), IPC_CREAT | 0600);
+    if (segment_.shmid < 0) return false;
+    void* address = shmat(segment_.shmid, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(segment_.shmid, IPC_RMID, nullptr);
+        return false;
+    }
+    segment_.shmaddr = static_cast<char*>(address);
+    segment_.readOnly = True;  // the server only ever reads the frames
+    data_ = static_cast<std::uint8_t*>(address);
+    segmentMade_ = true;
+    return true;
+}
+
+bool FrameMemory::attachToServer() {
+    bool attached = false;
+    {
+        // A server on another machine, or in another IPC namespace, cannot reach the segment.
+        ErrorTrap trap(display_);
+        attached = XShmAttach(display_, &segment_) && !trap.caughtError();
+    }
+    // Both sides hold it now (or only the viewer): it goes when the last of them lets go.
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+    return attached;
+}
+
+FrameMemory::~FrameMemory() {
+    if (attached_) XShmDetach(display_, &segment_);
+    if (segmentMade_)
+        shmdt(segment_.shmaddr);
+    else if (data_)
+        munmap(data_, size_);
+}
+
+void ImageDeleter::operator()(XImage* image) const {
+    // The pixels and the segment's record belong to FrameMemory, not to the image.
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+}
+
+void FramePicture::put(Display* display, Drawable drawable, GC gc, int x, int y, int toX, int toY,
+                       unsigned width, unsigned height, bool notify) const {
+    if (memory_->sharedWithServer())
+        XShmPutImage(display, drawable, gc, image_.get(), x, y, toX, toY, width, height,
+                     notify ? True : False);
+    else
+        XPutImage(display, drawable, gc, image_.get(), x, y, toX, toY, width, height);
+}
+
+void requireTrueColour(Display* display) {
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    if (visual->c_class != TrueColor || depth != 24 || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        throw std::runtime_error(
+            "the display must show 24-bit colour (TrueColor, 8 bits a colour)");
+}
+
+std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(
+    Display* display, std::span<const std::span<const std::byte>> jpegs, bool shareWithServer) {
+    const auto places = jpeg::placeOneAfterAnother(jpegs);
+    auto memory = std::make_shared<FrameMemory>(display, jpeg::totalBytes(places), shareWithServer);
+    jpeg::decodeAll(jpegs, places, memory->data());
+
+    const int screen = DefaultScreen(display);
+    Visual* visual = DefaultVisual(display, screen);
+    const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
+    std::vector<std::shared_ptr<const FramePicture>> pictures;
+    for (const jpeg::Placement& place : places) {
+        char* pixels = reinterpret_cast<char*>(memory->data() + place.offset);
+        const auto width = static_cast<unsigned>(place.size.width);
+        const auto height = static_cast<unsigned>(place.size.height);
+        XImage* image = memory->sharedWithServer()
+                            ? XShmCreateImage(display, visual, depth, ZPixmap, pixels,
+                                              memory->segment(), width, height)
+                            : XCreateImage(display, visual, depth, ZPixmap, 0, pixels, width,
+                                           height, 32, place.pitch());
+        if (!image) throw std::runtime_error("XCreateImage failed for a frame picture");
+        ImageHandle owned(image);
+        // The pixels are laid out blue, green, red, padding; over the wire, Xlib reorders them
+        // for a server that wants them the other way round.
+        if (!memory->sharedWithServer()) image->byte_order = LSBFirst;
+        pictures.push_back(std::make_shared<const FramePicture>(memory, std::move(owned)));
+    }
+    return pictures;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,20 @@
+#pragma once
+// The character codes that a key press types, as the viewer's KeyPress handler takes them: read
+// through the keyboard map, so the user's layout, Shift and the numeric keypad count as they do
+// in any other program, and Esc, Enter, Backspace, Tab and Ctrl with a letter type their control
+// codes.
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::x11 {
+
+std::vector<std::int16_t> typedCodes(XKeyEvent& key);
+
+// The code of a keysym that names a Unicode character outside Latin-1, which the keyboard map's
+// lookup does not spell out; nothing for any other keysym.
+std::vector<std::int16_t> unicodeKeysymCode(KeySym keysym);
+
+}  // namespace platform::x11

@@ -1,0 +1,59 @@
+#pragma once
+// The window system on X11, straight on Xlib: one fixed top-level window whose whole client area is
+// the picture box, with the frames shown from MIT-SHM.
+
+#include <optional>
+#include <vector>
+
+#include "Platform.h"
+#include "PointerTranslator.h"
+#include "x11/FramePictures.h"
+#include "x11/X11Connection.h"
+#include "x11/X11Window.h"
+
+namespace platform::x11 {
+
+class X11Platform final : public Platform {
+public:
+    explicit X11Platform(const FormDescription& description);
+    ~X11Platform() override;
+    X11Platform(const X11Platform&) = delete;
+    X11Platform& operator=(const X11Platform&) = delete;
+
+    void run(FormEvents& form) override;
+    PictureRef imageHolderPicture(int holderNumber) override;
+    Outcome showInPicture1(PictureRef picture) override;
+    void doEvents() override;
+    Outcome clearFormDrawing() override;
+    [[noreturn]] void endProcess() override;
+    [[noreturn]] void raiseRuntimeError(std::string_view message) override;
+
+private:
+    Display* display() const { return display_.get(); }
+    void drainEvents();
+    void waitForEvents();
+    void dispatch(XEvent& event);
+    void onButton(const XButtonEvent& button);
+    void paintIfNeeded();
+    void paintBorder();
+    void paintPicture();
+    void awaitPreviousPut();
+    void takeFocus();
+
+    DisplayHandle display_;
+    int completionEvent_ = -1;  // MIT-SHM's event for a finished put
+    Window window_;
+    WindowAtoms atoms_;
+    GC gc_;
+    std::vector<std::shared_ptr<const FramePicture>> holders_;
+    std::shared_ptr<const FramePicture> shown_;
+    DoubleClickRule doubleClick_;
+    std::optional<PointerTranslator> pointer_;
+    FormEvents* form_ = nullptr;
+    bool active_ = false;
+    bool borderDamaged_ = true;   // the whole client area must be painted again
+    bool pictureDamaged_ = true;  // the inner area must be painted again
+    bool putInFlight_ = false;    // the server has not yet read the last picture sent
+};
+
+}  // namespace platform::x11
