@@ -133,7 +133,7 @@ void registerPassCost(FiguresTable& table, viewer::Form1& form, Samples& pass) {
             table.add(
                 {"one loop pass with k = 0 (show + pump), median / p99",
                  format(pass.median(), 3, "ms") + " / " + format(pass.percentile(0.99), 3, "ms"),
-                 "median < 1 ms", pass.median() < 1,
+                 "median < 0.3 ms", pass.median() < 0.3,
                  "viewer_bench: pass/k=0, " + std::to_string(pass.size()) + " passes"});
         })
         ->Iterations(3000)

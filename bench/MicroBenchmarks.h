@@ -1,5 +1,5 @@
 #pragma once
-// Micro-benchmarks (Google Benchmark) of the viewer's parts on its real SDL window, in the X
+// Micro-benchmarks (Google Benchmark) of the viewer's parts on its real X11 window, in the X
 // session that DISPLAY names: decoding the 24 frames, one loop pass with k = 0, and the pacing of
 // the frame delay. Each adds its figures to the table.
 
