@@ -238,8 +238,8 @@ void measurePlaying(e2e::XSession& session, const WholeProgramPlan& plan, Figure
     const double percent =
         100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
     table.add({"CPU of viewer + X server while playing at the start pace",
-               format(percent, 2, "% of a core"), "< 3 % (animate 6.3, mpv 19, feh 38)",
-               percent < 3,
+               format(percent, 2, "% of a core"), "<= 1.9 % (animate 6.3, mpv 19, feh 38)",
+               percent <= 1.9,
                "utime+stime of h8viewer and Xvfb from /proc/<pid>/stat over " +
                    std::to_string(plan.cpuSeconds) + " s"});
 
