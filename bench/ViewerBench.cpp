@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         setenv("H8VIEWER", H8VIEWER_PROGRAM, 0);
         const std::string program = std::getenv("H8VIEWER");
         bench::FiguresTable table;
-        if (wholeProgram) bench::measureWholeProgram(session, {program}, table);
+        if (wholeProgram) bench::measureWholeProgram(session, {program, H8VIEWER_FRAMES}, table);
         bench::runMicroBenchmarks(table);
         std::printf("\n%s", table.markdown().c_str());
     } catch (const std::exception& error) {

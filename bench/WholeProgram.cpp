@@ -5,8 +5,10 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -29,8 +31,33 @@ void parkPointer(Display* display) {
     XSync(display, False);
 }
 
+// Where a window shows a frame: the window pixel that shows the frame's top-left one.
+struct Placement {
+    int left;
+    int top;
+};
+
+// Whether the window shows frame 0's rectangle (x, y, width, height) within the harness's
+// tolerance.
+bool showsFrameZero(Display* display, Window window, Placement at, int x, int y, int width,
+                    int height) {
+    XImage* image =
+        XGetImage(display, window, at.left + x, at.top + y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return false;  // not mapped yet
+    const auto& zero = e2e::ReferenceFrames::get().frame(0);
+    long total = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            total += e2e::pixelDifference(
+                static_cast<std::uint32_t>(XGetPixel(image, column, row)),
+                zero[static_cast<std::size_t>((y + row) * lay::pictureWidth + x + column)]);
+    XDestroyImage(image);
+    return total <= e2e::allowedDifference(static_cast<std::size_t>(width * height));
+}
+
 // Watches one row of the window for frame 0, so that looking costs the X server next to nothing:
-// a whole-window XGetImage every millisecond would keep the server from serving the viewer and the
+// a whole-window XGetImage every millisecond would keep the server from serving the program and the
 // window manager, and so slow down what it measures. The row is the one where frame 0 differs most
 // from every other frame.
 class FrameZeroRow {
@@ -44,21 +71,10 @@ public:
                 nearest = std::min(nearest, distance(frames.frame(0), frames.frame(f), y));
             if (nearest > bestDistance) bestDistance = nearest, row_ = y;
         }
-        const auto& zero = frames.frame(0);
-        expected_.assign(zero.begin() + row_ * lay::pictureWidth,
-                         zero.begin() + row_ * lay::pictureWidth + lay::innerWidth);
     }
 
-    bool shown(Display* display, Window window) const {
-        XImage* image = XGetImage(display, window, lay::innerLeft, lay::innerTop + row_,
-                                  lay::innerWidth, 1, AllPlanes, ZPixmap);
-        if (!image) return false;  // not mapped yet
-        long total = 0;
-        for (int x = 0; x < lay::innerWidth; ++x)
-            total += e2e::pixelDifference(static_cast<std::uint32_t>(XGetPixel(image, x, 0)),
-                                          expected_[static_cast<std::size_t>(x)]);
-        XDestroyImage(image);
-        return total <= e2e::allowedDifference(lay::innerWidth);
+    bool shown(Display* display, Window window, Placement at) const {
+        return showsFrameZero(display, window, at, 0, row_, lay::innerWidth, 1);
     }
 
 private:
@@ -73,33 +89,87 @@ private:
     }
 
     int row_ = 0;
-    std::vector<std::uint32_t> expected_;
 };
 
-// From just before the exec until a second X client sees frame 0 in the window, looking four times
-// a millisecond. Once seen, the whole window is checked to be frame 0, outside the timing.
-double millisecondsToFrameZero(e2e::XSession& session, const std::string& program) {
+// A program that puts frame 0 on screen: how it is started, the caption of its window, and where in
+// that window it draws the frame.
+struct Contender {
+    std::vector<std::string> argv;
+    std::string caption;
+    Placement placement;
+};
+
+struct FrameZeroShown {
+    std::unique_ptr<e2e::Process> process;  // still running
+    Window window;
+    double milliseconds;  // from just before the exec
+};
+
+// Starts the program and waits until a second X client sees frame 0 in its window, looking four
+// times a millisecond.
+FrameZeroShown startUntilFrameZero(e2e::XSession& session, const Contender& contender) {
     static const FrameZeroRow probe;  // made before the clock starts
     Display* display = session.display();
     const auto start = Clock::now();
-    e2e::Process viewer({program}, {session.environment()}, "/dev/null");
+    auto process = std::make_unique<e2e::Process>(contender.argv,
+                                                  std::vector{session.environment()}, "/dev/null");
     Window window = 0;
     for (;;) {
-        if (!window) window = e2e::findWindow(display, e2e::expectedCaption);
-        if (window && probe.shown(display, window)) break;
+        if (!window) window = e2e::findWindow(display, contender.caption);
+        if (window && probe.shown(display, window, contender.placement)) break;
         if (Clock::now() - start > e2e::patience)
-            throw std::runtime_error("frame 0 never came on screen");
-        if (!viewer.running()) throw std::runtime_error("the viewer ended during start-up");
+            throw std::runtime_error(contender.argv[0] + ": frame 0 never came on screen");
+        if (!process->running())
+            throw std::runtime_error(contender.argv[0] + " ended during start-up");
         std::this_thread::sleep_for(250us);
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const auto pixels = e2e::captureClient(display, window);
+    return {std::move(process), window, elapsed};
+}
+
+// Once frame 0 is seen, the whole window is checked to be frame 0, outside the timing.
+double viewerStartUp(e2e::XSession& session, const Contender& viewer) {
+    auto shown = startUntilFrameZero(session, viewer);
+    const auto pixels = e2e::captureClient(session.display(), shown.window);
     if (!pixels || e2e::ReferenceFrames::get().identify(*pixels) != 0)
-        throw std::runtime_error("the row looked like frame 0 but the window shows another picture");
-    viewer.terminate();  // SIGTERM: the viewer takes it as a close request
-    if (viewer.waitForExit(e2e::patience) != 0)
+        throw std::runtime_error(
+            "the row looked like frame 0 but the window shows another picture");
+    shown.process->terminate();  // SIGTERM: the viewer takes it as a close request
+    if (shown.process->waitForExit(e2e::patience) != 0)
         throw std::runtime_error("the viewer did not end cleanly");
-    return elapsed;
+    return shown.milliseconds;
+}
+
+// feh on the 24 frame files. It shows the first at natural size in a window of that size, from the
+// window's top-left pixel, under its default caption.
+Contender fehShowingFrames(const std::string& framesDirectory, std::vector<std::string> options) {
+    std::vector<std::string> argv{"feh"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    for (int f = 0; f < 24; ++f) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame%02d.jpg", f);
+        argv.push_back(framesDirectory + name);
+    }
+    return {argv, "feh [1 of 24] - " + argv[options.size() + 1], {0, 0}};
+}
+
+double fehStartUp(e2e::XSession& session, const Contender& feh) {
+    auto shown = startUntilFrameZero(session, feh);
+    shown.process->terminate();
+    if (!shown.process->waitForExit(e2e::patience)) throw std::runtime_error("feh did not end");
+    return shown.milliseconds;
+}
+
+// That feh shows all of frame 0 where the row probe looks for it. Without the slideshow, so that
+// frame 0 stays while it is read.
+void checkFehPlacement(e2e::XSession& session, const std::string& framesDirectory) {
+    auto shown = startUntilFrameZero(session, fehShowingFrames(framesDirectory, {}));
+    const auto whole = [&] {
+        return showsFrameZero(session.display(), shown.window, {0, 0}, 0, 0, lay::pictureWidth,
+                              lay::pictureHeight);
+    };
+    if (!e2e::waitUntil(whole, e2e::patience))
+        throw std::runtime_error("feh's window does not show all of frame 0 from its corner");
 }
 
 // User plus system CPU time of a process so far, in clock ticks.
@@ -125,18 +195,33 @@ double statusBytes(pid_t pid, const std::string& name) {
     throw std::runtime_error("no " + name + " in /proc/<pid>/status");
 }
 
+// Viewer and feh take turns, so that both see the same state of the machine.
 void measureStartUp(e2e::XSession& session, const WholeProgramPlan& plan, FiguresTable& table) {
-    Samples startUp;
-    for (int run = 0; run < plan.startUpRuns; ++run)
-        startUp.add(millisecondsToFrameZero(session, plan.program));
-    const double median = startUp.median();
-    table.add({"start-up: exec to frame 0 on screen (Xvfb + mwm), median of " +
-                   std::to_string(startUp.size()),
-               format(median, 1, "ms") + " (min " + format(startUp.percentile(0), 1, "") +
-                   ", max " + format(startUp.percentile(1), 1, "") + ")",
-               "< 60 ms (feh 68, mpv 380, animate 1350)", median < 60,
-               "h8viewer started " + std::to_string(startUp.size()) +
-                   " times; one row of the window polled 4 times a ms until it matches frame 0"});
+    checkFehPlacement(session, plan.framesDirectory);
+    const Contender program{{plan.program}, e2e::expectedCaption, {lay::innerLeft, lay::innerTop}};
+    const Contender slideshow =
+        fehShowingFrames(plan.framesDirectory, {"--slideshow-delay", "0.0417"});
+    Samples viewer, feh;
+    for (int run = 0; run < plan.startUpRuns; ++run) {
+        viewer.add(viewerStartUp(session, program));
+        feh.add(fehStartUp(session, slideshow));
+    }
+    const auto spread = [](const Samples& s) {
+        return format(s.median(), 1, "ms") + " (min " + format(s.percentile(0), 1, "") + ", max " +
+               format(s.percentile(1), 1, "") + ")";
+    };
+    const std::string runs = std::to_string(viewer.size());
+    const std::string probe = "one row polled 4 times a ms until it matches frame 0";
+    table.add({"start-up: exec to frame 0 on screen (Xvfb + mwm), median of " + runs,
+               spread(viewer), "< 60 ms (mpv 380, animate 1350)", viewer.median() < 60,
+               "h8viewer started " + runs + " times, taking turns with feh; " + probe});
+    table.add({"  feh's first image, same 24 files, same run, median of " + runs, spread(feh), "",
+               true,
+               "feh --slideshow-delay 0.0417 frame00.jpg ... frame23.jpg started " + runs +
+                   " times; " + probe + " in feh's window"});
+    const double ratio = viewer.median() / feh.median();
+    table.add({"  start-up ratio viewer / feh (medians)", format(ratio, 2, ""), "< 0.8",
+               ratio < 0.8, "the two medians above"});
 }
 
 void measurePlaying(e2e::XSession& session, const WholeProgramPlan& plan, FiguresTable& table) {
@@ -153,8 +238,8 @@ void measurePlaying(e2e::XSession& session, const WholeProgramPlan& plan, Figure
     const double percent =
         100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
     table.add({"CPU of viewer + X server while playing at the start pace",
-               format(percent, 2, "% of a core"), "< 3 % (animate 6.3, mpv 19, feh 38)",
-               percent < 3,
+               format(percent, 2, "% of a core"), "<= 1.9 % (animate 6.3, mpv 19, feh 38)",
+               percent <= 1.9,
                "utime+stime of h8viewer and Xvfb from /proc/<pid>/stat over " +
                    std::to_string(plan.cpuSeconds) + " s"});
 

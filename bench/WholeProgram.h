@@ -1,7 +1,7 @@
 #pragma once
 // Figures of the real program as a user runs it, in the benchmark's own X session (Xvfb and mwm):
-// time from exec to frame 0 on screen, CPU of the viewer and the X server while it plays, its peak
-// memory.
+// time from exec to frame 0 on screen, beside feh's first image of the same files, CPU of the
+// viewer and the X server while it plays, its peak memory.
 
 #include <string>
 
@@ -11,7 +11,8 @@
 namespace bench {
 
 struct WholeProgramPlan {
-    std::string program;  // the viewer to run
+    std::string program;          // the viewer to run
+    std::string framesDirectory;  // frame00.jpg to frame23.jpg, for feh
     int startUpRuns = 15;
     int cpuSeconds = 20;
 };
