@@ -10,7 +10,11 @@ namespace lay = platform::layout;
 
 void PointerTranslator::press(MouseButton button, int x, int y, std::chrono::milliseconds time,
                               bool systemDoubleClick) {
-    if (!lay::overVisibleInnerArea(x, y)) return;  // the border, or nothing of the picture
+    if (!lay::overVisibleInnerArea(x, y)) {
+        // The border, or nothing of the picture: no click, and no pair with the press before.
+        lastPress_.reset();
+        return;
+    }
     heldInside_ |= bit(button);
     if (completesDoubleClick(button, x, y, time, systemDoubleClick)) {
         // The second press of a double click is the double click; its release makes no click,
@@ -31,6 +35,11 @@ void PointerTranslator::release(MouseButton button, int x, int y) {
     if (lay::overVisibleInnerArea(x, y)) form_.Picture1_Click();
 }
 
+void PointerTranslator::captureLost() {
+    heldInside_ = 0;
+    clickPending_.reset();
+}
+
 void PointerTranslator::move(int x, int y, std::int16_t buttons, std::int16_t shift) {
     // Over the picture, or anywhere while a button pressed over it is held.
     if (!capturing() && !lay::overVisibleInnerArea(x, y)) return;
@@ -43,7 +52,9 @@ bool PointerTranslator::completesDoubleClick(MouseButton button, int x, int y,
                                              bool systemDoubleClick) {
     if (!rule_.timed) return systemDoubleClick;
     if (!lastPress_ || lastPress_->button != button) return false;
-    return time - lastPress_->time <= rule_.time && std::abs(x - lastPress_->x) <= rule_.distance &&
+    const auto elapsed = time - lastPress_->time;
+    return elapsed >= elapsed.zero() && elapsed <= rule_.time &&
+           std::abs(x - lastPress_->x) <= rule_.distance &&
            std::abs(y - lastPress_->y) <= rule_.distance;
 }
 

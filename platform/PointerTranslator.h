@@ -36,9 +36,10 @@ class PointerTranslator {
 public:
     PointerTranslator(FormEvents& form, DoubleClickRule rule) : form_(form), rule_(rule) {}
 
-    // A press at client pixel (x, y). `time` is the window system's timestamp of the event;
-    // `systemDoubleClick` says that the window system itself reports a double click (only read
-    // under DoubleClickRule::decidedBySystem()).
+    // A press at client pixel (x, y). `time` is the window system's timestamp of the event; a time
+    // before the last press's (a wrapped clock) never completes a double click. `systemDoubleClick`
+    // says that the window system itself reports a double click (only read under
+    // DoubleClickRule::decidedBySystem()).
     void press(MouseButton button, int x, int y, std::chrono::milliseconds time,
                bool systemDoubleClick = false);
     void release(MouseButton button, int x, int y);
@@ -48,6 +49,9 @@ public:
     // Whether a button pressed over the picture is still held: until it is released, the window
     // system must go on delivering moves from wherever the pointer goes (capture).
     bool capturing() const { return heldInside_ != 0; }
+    // The window system gave the pointer to another window while buttons were held: their releases
+    // will not come here, so none of them stays held or makes a click.
+    void captureLost();
 
 private:
     static unsigned bit(MouseButton button) { return 1u << static_cast<unsigned>(button); }

@@ -44,11 +44,20 @@ std::int16_t shiftBits(WPARAM keys) {
                                      (GetKeyState(VK_MENU) < 0 ? 4 : 0));
 }
 
-// Picture1's client area is its inner area; whether a point of it is one the window shows.
-bool overVisibleInnerArea(LPARAM position) {
-    return lay::overVisibleInnerArea(GET_X_LPARAM(position) + lay::innerLeft,
-                                     GET_Y_LPARAM(position) + lay::innerTop);
-}
+// Picture1's client area is its inner area: the form's client pixels are offset by the border.
+int formX(LPARAM position) { return GET_X_LPARAM(position) + lay::innerLeft; }
+int formY(LPARAM position) { return GET_Y_LPARAM(position) + lay::innerTop; }
+
+// The buttons that click, by the messages that report them.
+struct ButtonMessages {
+    UINT down, doubleClick, up;
+    MouseButton button;
+};
+constexpr ButtonMessages buttonMessages[] = {
+    {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, MouseButton::left},
+    {WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, MouseButton::right},
+    {WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, MouseButton::middle},
+};
 
 }  // namespace
 
@@ -109,6 +118,8 @@ WindowHandle Win32Platform::makePicture1() {
 
 void Win32Platform::run(FormEvents& form) {
     form_ = &form;
+    // Windows decides double clicks itself, with the user's settings (the class asks for them).
+    pointer_.emplace(form, DoubleClickRule::decidedBySystem());
     ShowWindow(form1_.get(), SW_SHOWNORMAL);
     // Until the window first becomes active, only the platform's own loop runs.
     MSG message;
@@ -209,34 +220,27 @@ LRESULT Win32Platform::onPictureMessage(HWND window, UINT message, WPARAM wParam
         case WM_CHAR:
             typeCharacter(wParam);
             return 0;
-        case WM_MOUSEMOVE:
-            onMouseMove(wParam, lParam);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            onButtonDown(message == WM_LBUTTONDOWN   ? MK_LBUTTON
-                         : message == WM_RBUTTONDOWN ? MK_RBUTTON
-                                                     : MK_MBUTTON,
-                         lParam);
-            return 0;
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-            onDoubleClick(lParam);
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            onButtonUp(message == WM_LBUTTONUP   ? MK_LBUTTON
-                       : message == WM_RBUTTONUP ? MK_RBUTTON
-                                                 : MK_MBUTTON,
-                       wParam, lParam);
-            return 0;
         default:
+            // Before run() there is no form to report to.
+            if (pointer_ && onPointerMessage(window, message, wParam, lParam)) return 0;
             break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The pointer's messages to Picture1, fed to the translator; false for any other message.
+bool Win32Platform::onPointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            pointer_->move(formX(lParam), formY(lParam), buttonBits(wParam), shiftBits(wParam));
+            return true;
+        case WM_CAPTURECHANGED:
+            // Another window took the pointer: the held buttons' releases will not come here.
+            if (reinterpret_cast<HWND>(lParam) != window) pointer_->captureLost();
+            return true;
+        default:
+            return onButtonMessage(message, lParam);
+    }
 }
 
 bool Win32Platform::pictureCoversInnerArea() const {
@@ -267,32 +271,24 @@ void Win32Platform::typeCharacter(WPARAM utf16) {
     form_->Picture1_KeyPress(keyAscii);
 }
 
-void Win32Platform::onMouseMove(WPARAM keys, LPARAM position) {
-    // Moves come only over the inner area or, while a button pressed there is held, from anywhere.
-    form_->Picture1_MouseMove(buttonBits(keys), shiftBits(keys),
-                              lay::scaleX(GET_X_LPARAM(position)),
-                              lay::scaleY(GET_Y_LPARAM(position)));
-}
-
-void Win32Platform::onButtonDown(WPARAM button, LPARAM position) {
-    if (!overVisibleInnerArea(position)) return;
-    // Moves go on reaching the box while the button is held, wherever the pointer goes.
-    SetCapture(picture1_.get());
-    pressedButton_ = button;
-}
-
-void Win32Platform::onDoubleClick(LPARAM position) {
-    if (!overVisibleInnerArea(position)) return;
-    // The second press of a double click is the double click; its release makes no click.
-    pressedButton_ = 0;
-    form_->Picture1_DblClick();
-}
-
-void Win32Platform::onButtonUp(WPARAM button, WPARAM keysAfter, LPARAM position) {
-    if ((keysAfter & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
-    if (button != pressedButton_) return;
-    pressedButton_ = 0;
-    if (overVisibleInnerArea(position)) form_->Picture1_Click();
+// A press, double-click press or release of a button that clicks; false for any other message.
+bool Win32Platform::onButtonMessage(UINT message, LPARAM position) {
+    for (const ButtonMessages& m : buttonMessages) {
+        if (message != m.down && message != m.doubleClick && message != m.up) continue;
+        const bool wasCapturing = pointer_->capturing();
+        if (message == m.up) {
+            pointer_->release(m.button, formX(position), formY(position));
+        } else {
+            pointer_->press(m.button, formX(position), formY(position),
+                            std::chrono::milliseconds(GetMessageTime()), message == m.doubleClick);
+        }
+        // Moves go on reaching the box while a button pressed over it is held, wherever the
+        // pointer goes.
+        if (!wasCapturing && pointer_->capturing()) SetCapture(picture1_.get());
+        if (wasCapturing && !pointer_->capturing()) ReleaseCapture();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform::win32

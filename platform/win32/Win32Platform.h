@@ -2,9 +2,11 @@
 // The window system on Win32: a fixed top-level window whose client area is covered by the picture
 // box, a child window with the standard sunken edge.
 
+#include <optional>
 #include <vector>
 
 #include "Platform.h"
+#include "PointerTranslator.h"
 #include "win32/FramePictures.h"
 #include "win32/Win32Handles.h"
 
@@ -59,24 +61,22 @@ private:
     void paint(HWND window);
     bool pictureCoversInnerArea() const;
     void typeCharacter(WPARAM utf16);
-    void onMouseMove(WPARAM keys, LPARAM position);
-    void onButtonDown(WPARAM button, LPARAM position);
-    void onDoubleClick(LPARAM position);
-    void onButtonUp(WPARAM button, WPARAM keysAfter, LPARAM position);
+    bool onPointerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool onButtonMessage(UINT message, LPARAM position);
 
     FineTimer timer_;
     ComApartment com_;
     WindowClass formClass_;
     WindowClass pictureClass_;
+    // Made in run(), with the form it reports to; it outlives the windows, whose destruction may
+    // still report a lost capture.
+    std::optional<PointerTranslator> pointer_;
     WindowHandle form1_;
     WindowHandle picture1_;
     std::vector<std::shared_ptr<const PixelPicture>> holders_;
     std::shared_ptr<const PixelPicture> shown_;
     FormEvents* form_ = nullptr;
     bool activated_ = false;
-    // The mouse button (its MK_ flag) pressed over the inner area, waiting for its release to make
-    // a click.
-    WPARAM pressedButton_ = 0;
 };
 
 }  // namespace platform::win32
