@@ -31,25 +31,35 @@ std::size_t totalBytes(const std::vector<Placement>& places) {
     return places.empty() ? 0 : places.back().offset + places.back().bytes();
 }
 
+ParallelDecode::ParallelDecode(std::span<const std::span<const std::byte>> jpegs,
+                               const std::vector<Placement>& places, std::uint8_t* pixels)
+    : jpegs_(jpegs), places_(places), pixels_(pixels), errors_(jpegs.size()) {
+    // The caller makes the last of one thread a core when it joins in.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < std::min<std::size_t>(cores, jpegs.size()); ++t)
+        helpers_.emplace_back([this] { decodeWhatIsLeft(); });
+}
+
+ParallelDecode::~ParallelDecode() { helpers_.clear(); }
+
+void ParallelDecode::decodeWhatIsLeft() {
+    for (std::size_t i = next_++; i < jpegs_.size(); i = next_++) {
+        const Result result =
+            decodeXrgb(jpegs_[i], pixels_ + places_[i].offset, places_[i].pitch());
+        if (!result.ok()) errors_[i] = failure(i, result.error);
+    }
+}
+
+void ParallelDecode::finish() {
+    decodeWhatIsLeft();
+    helpers_.clear();  // joins
+    for (const std::string& error : errors_)
+        if (!error.empty()) throw std::runtime_error(error);
+}
+
 void decodeAll(std::span<const std::span<const std::byte>> jpegs,
                const std::vector<Placement>& places, std::uint8_t* pixels) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::string> errors(jpegs.size());
-    auto worker = [&] {
-        for (std::size_t i = next++; i < jpegs.size(); i = next++) {
-            const Result result =
-                decodeXrgb(jpegs[i], pixels + places[i].offset, places[i].pitch());
-            if (!result.ok()) errors[i] = failure(i, result.error);
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::jthread> helpers;
-    for (unsigned t = 1; t < std::min<std::size_t>(cores, jpegs.size()); ++t)
-        helpers.emplace_back(worker);
-    worker();
-    helpers.clear();  // joins
-    for (const std::string& error : errors)
-        if (!error.empty()) throw std::runtime_error(error);
+    ParallelDecode(jpegs, places, pixels).finish();
 }
 
 }  // namespace platform::jpeg

@@ -2,9 +2,12 @@
 // The image holders' stored JPEGs decoded together: laid out one after another in one block of
 // memory that the window system provides, and decoded on all cores.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "jpeg/JpegDecoder.h"
@@ -29,8 +32,32 @@ std::vector<Placement> placeOneAfterAnother(std::span<const std::span<const std:
 // The bytes that the placed pictures take together.
 std::size_t totalBytes(const std::vector<Placement>& places);
 
-// Decodes every picture into its place in `pixels`, on all cores. Throws, naming the image holder,
-// when a picture cannot be decoded.
+// Decodes every picture into its place in a block of pixels, on all cores: helper threads start at
+// once, so the caller can go on with other work before it joins them in finish().
+class ParallelDecode {
+public:
+    ParallelDecode(std::span<const std::span<const std::byte>> jpegs,
+                   const std::vector<Placement>& places, std::uint8_t* pixels);
+    ~ParallelDecode();  // waits for the helpers
+    ParallelDecode(const ParallelDecode&) = delete;
+    ParallelDecode& operator=(const ParallelDecode&) = delete;
+
+    // Decodes beside the helpers until every picture is done. Throws, naming the image holder,
+    // when a picture cannot be decoded.
+    void finish();
+
+private:
+    void decodeWhatIsLeft();
+
+    std::span<const std::span<const std::byte>> jpegs_;
+    std::vector<Placement> places_;
+    std::uint8_t* pixels_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::string> errors_;
+    std::vector<std::jthread> helpers_;
+};
+
+// The same, all at once.
 void decodeAll(std::span<const std::span<const std::byte>> jpegs,
                const std::vector<Placement>& places, std::uint8_t* pixels);
 

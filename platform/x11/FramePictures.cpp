@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "jpeg/FrameSet.h"
 #include "x11/X11Connection.h"
 
 namespace platform::x11 {
@@ -24,10 +23,7 @@ constexpr std::size_t hugePage = std::size_t{2} << 20;
 
 FrameMemory::FrameMemory(Display* display, std::size_t bytes, bool shareWithServer)
     : display_(display) {
-    if (shareWithServer && makeSegment(bytes)) {
-        attached_ = attachToServer();
-        return;
-    }
+    if (shareWithServer && XShmQueryExtension(display_) && makeSegment(bytes)) return;
     // The viewer's own memory: mapped rather than allocated, so that nothing clears it first, and
     // in huge pages where the kernel allows.
     size_ = (std::max<std::size_t>(bytes, 1) + hugePage - 1) / hugePage * hugePage;
@@ -40,7 +36,6 @@ FrameMemory::FrameMemory(Display* display, std::size_t bytes, bool shareWithServ
 }
 
 bool FrameMemory::makeSegment(std::size_t bytes) {
-    if (!XShmQueryExtension(display_)) return false;
     segment_.shmid = shmget(IPC_PRIVATE, std::max<std::size_t>(bytes, 1), IPC_CREAT | 0600);
     if (segment_.shmid < 0) return false;
     void* address = shmat(segment_.shmid, nullptr, 0);
@@ -55,16 +50,15 @@ bool FrameMemory::makeSegment(std::size_t bytes) {
     return true;
 }
 
-bool FrameMemory::attachToServer() {
-    bool attached = false;
+void FrameMemory::attachToServer() {
+    if (!segmentMade_ || attached_) return;
     {
         // A server on another machine, or in another IPC namespace, cannot reach the segment.
         ErrorTrap trap(display_);
-        attached = XShmAttach(display_, &segment_) && !trap.caughtError();
+        attached_ = XShmAttach(display_, &segment_) && !trap.caughtError();
     }
     // Both sides hold it now (or only the viewer): it goes when the last of them lets go.
     shmctl(segment_.shmid, IPC_RMID, nullptr);
-    return attached;
 }
 
 FrameMemory::~FrameMemory() {
@@ -91,6 +85,16 @@ void FramePicture::put(Display* display, Drawable drawable, GC gc, int x, int y,
         XPutImage(display, drawable, gc, image_.get(), x, y, toX, toY, width, height);
 }
 
+const TileSignatures& FramePicture::tiles(int width, int height) const {
+    if (!tilesIfKnown(width, height))
+        tiles_.emplace(pixels(), image_->bytes_per_line / 4, width, height);
+    return *tiles_;
+}
+
+const TileSignatures* FramePicture::tilesIfKnown(int width, int height) const {
+    return tiles_ && tiles_->width() == width && tiles_->height() == height ? &*tiles_ : nullptr;
+}
+
 void requireTrueColour(Display* display) {
     const Visual* visual = DefaultVisual(display, DefaultScreen(display));
     const int depth = DefaultDepth(display, DefaultScreen(display));
@@ -100,33 +104,43 @@ void requireTrueColour(Display* display) {
             "the display must show 24-bit colour (TrueColor, 8 bits a colour)");
 }
 
-std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(
-    Display* display, std::span<const std::span<const std::byte>> jpegs, bool shareWithServer) {
-    const auto places = jpeg::placeOneAfterAnother(jpegs);
-    auto memory = std::make_shared<FrameMemory>(display, jpeg::totalBytes(places), shareWithServer);
-    jpeg::decodeAll(jpegs, places, memory->data());
+ImageHolderDecoding::ImageHolderDecoding(Display* display,
+                                         std::span<const std::span<const std::byte>> jpegs,
+                                         bool shareWithServer)
+    : display_(display), places_(jpeg::placeOneAfterAnother(jpegs)) {
+    memory_ = std::make_shared<FrameMemory>(display, jpeg::totalBytes(places_), shareWithServer);
+    decoding_ = std::make_unique<jpeg::ParallelDecode>(jpegs, places_, memory_->data());
+    memory_->attachToServer();  // a round trip to the server, while the helpers decode
+}
 
-    const int screen = DefaultScreen(display);
-    Visual* visual = DefaultVisual(display, screen);
-    const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
+std::vector<std::shared_ptr<const FramePicture>> ImageHolderDecoding::finish() {
+    decoding_->finish();
+    const int screen = DefaultScreen(display_);
+    Visual* visual = DefaultVisual(display_, screen);
+    const auto depth = static_cast<unsigned>(DefaultDepth(display_, screen));
     std::vector<std::shared_ptr<const FramePicture>> pictures;
-    for (const jpeg::Placement& place : places) {
-        char* pixels = reinterpret_cast<char*>(memory->data() + place.offset);
+    for (const jpeg::Placement& place : places_) {
+        char* pixels = reinterpret_cast<char*>(memory_->data() + place.offset);
         const auto width = static_cast<unsigned>(place.size.width);
         const auto height = static_cast<unsigned>(place.size.height);
-        XImage* image = memory->sharedWithServer()
-                            ? XShmCreateImage(display, visual, depth, ZPixmap, pixels,
-                                              memory->segment(), width, height)
-                            : XCreateImage(display, visual, depth, ZPixmap, 0, pixels, width,
+        XImage* image = memory_->sharedWithServer()
+                            ? XShmCreateImage(display_, visual, depth, ZPixmap, pixels,
+                                              memory_->segment(), width, height)
+                            : XCreateImage(display_, visual, depth, ZPixmap, 0, pixels, width,
                                            height, 32, place.pitch());
         if (!image) throw std::runtime_error("XCreateImage failed for a frame picture");
         ImageHandle owned(image);
         // The pixels are laid out blue, green, red, padding; over the wire, Xlib reorders them
         // for a server that wants them the other way round.
-        if (!memory->sharedWithServer()) image->byte_order = LSBFirst;
-        pictures.push_back(std::make_shared<const FramePicture>(memory, std::move(owned)));
+        if (!memory_->sharedWithServer()) image->byte_order = LSBFirst;
+        pictures.push_back(std::make_shared<const FramePicture>(memory_, std::move(owned)));
     }
     return pictures;
+}
+
+std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(
+    Display* display, std::span<const std::span<const std::byte>> jpegs, bool shareWithServer) {
+    return ImageHolderDecoding(display, jpegs, shareWithServer).finish();
 }
 
 }  // namespace platform::x11

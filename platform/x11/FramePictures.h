@@ -8,21 +8,29 @@
 #include <X11/extensions/XShm.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "Platform.h"
+#include "jpeg/FrameSet.h"
+#include "x11/FrameTiles.h"
 
 namespace platform::x11 {
 
 // Memory for the pixels of all the frames.
 class FrameMemory {
 public:
-    // Shared with the server where it can be; `shareWithServer` false keeps it the viewer's own.
+    // A shared-memory segment where the server has MIT-SHM and `shareWithServer` asks for one, the
+    // viewer's own memory otherwise.
     FrameMemory(Display* display, std::size_t bytes, bool shareWithServer);
     ~FrameMemory();
     FrameMemory(const FrameMemory&) = delete;
     FrameMemory& operator=(const FrameMemory&) = delete;
+
+    // Has the server attach the segment, if there is one; without the server's help the segment
+    // stays the viewer's own memory.
+    void attachToServer();
 
     std::uint8_t* data() const { return data_; }
     bool sharedWithServer() const { return attached_; }
@@ -30,7 +38,6 @@ public:
 
 private:
     bool makeSegment(std::size_t bytes);
-    bool attachToServer();
 
     Display* display_;
     std::uint8_t* data_ = nullptr;
@@ -61,17 +68,39 @@ public:
              unsigned width, unsigned height, bool notify) const;
     bool fromSharedMemory() const { return memory_->sharedWithServer(); }
 
+    // The signatures of the tiles of the picture's top-left `width` x `height` pixels, worked out
+    // the first time they are asked for; nothing until then.
+    const TileSignatures& tiles(int width, int height) const;
+    const TileSignatures* tilesIfKnown(int width, int height) const;
+
 private:
     std::shared_ptr<FrameMemory> memory_;  // outlives the image that views it
     ImageHandle image_;
+    mutable std::optional<TileSignatures> tiles_;
 };
 
 // Throws unless the screen takes the pictures' 32-bit XRGB pixels as they are: a 24-bit TrueColor
 // visual with 8 bits a colour.
 void requireTrueColour(Display* display);
 
-// Decodes every stored JPEG, on all cores, into one block of memory that the pictures share.
-// Throws, naming the image holder, when a picture cannot be decoded.
+// Decodes every stored JPEG, on all cores, into one block of memory that the pictures share. The
+// decoding starts when this is made and goes on while its maker does other work.
+class ImageHolderDecoding {
+public:
+    ImageHolderDecoding(Display* display, std::span<const std::span<const std::byte>> jpegs,
+                        bool shareWithServer);
+    // Helps the decoding to its end and gives the pictures, Image1's first. Throws, naming the
+    // image holder, when a picture cannot be decoded.
+    std::vector<std::shared_ptr<const FramePicture>> finish();
+
+private:
+    Display* display_;
+    std::vector<jpeg::Placement> places_;
+    std::shared_ptr<FrameMemory> memory_;
+    std::unique_ptr<jpeg::ParallelDecode> decoding_;
+};
+
+// The same, all at once.
 std::vector<std::shared_ptr<const FramePicture>> decodeImageHolders(
     Display* display, std::span<const std::span<const std::byte>> jpegs, bool shareWithServer);
 

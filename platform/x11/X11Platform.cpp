@@ -35,7 +35,8 @@ constexpr unsigned long highlight = 0xFFFFFF;
 constexpr unsigned long light = 0xE3E3E3;
 
 constexpr long eventMask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                           PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+                           PointerMotionMask | LeaveWindowMask | FocusChangeMask |
+                           StructureNotifyMask;
 
 // A signal to end (a logout, kill's default) is taken as the desktop's close request. The handler
 // can only leave a mark; the pump looks for it.
@@ -85,10 +86,11 @@ X11Platform::X11Platform(const FormDescription& description) : display_(openDisp
     requireTrueColour(display());
     if (XShmQueryExtension(display()))
         completionEvent_ = XShmGetEventBase(display()) + ShmCompletion;
+    // The frames decode on the other cores while this thread makes the window.
+    decoding_.emplace(display(), description.imageHolderJpegs, true);
     window_ = createForm1Window(display(), description.caption, eventMask);
     atoms_ = windowAtoms(display());
     gc_ = XCreateGC(display(), window_, 0, nullptr);
-    holders_ = decodeImageHolders(display(), description.imageHolderJpegs, true);
     doubleClick_ = doubleClickRule(desktopSettings(display()));
 }
 
@@ -102,7 +104,11 @@ X11Platform::~X11Platform() {
 void X11Platform::run(FormEvents& form) {
     form_ = &form;
     pointer_.emplace(form, doubleClick_);
+    // The window manager takes up the new window while this thread helps to finish the decoding.
     XMapWindow(display(), window_);
+    XFlush(display());
+    holders_ = decoding_->finish();
+    decoding_.reset();
     // Until the window first becomes active, only the platform's own loop runs.
     while (!active_) {
         waitForEvents();
@@ -134,6 +140,7 @@ void X11Platform::doEvents() {
 Outcome X11Platform::clearFormDrawing() {
     // The window's own drawing lies wholly under the picture box, which is painted again in full.
     borderDamaged_ = pictureDamaged_ = true;
+    onScreen_.reset();
     return {};
 }
 
@@ -170,6 +177,7 @@ void X11Platform::dispatch(XEvent& event) {
     switch (event.type) {
         case Expose:
             borderDamaged_ = pictureDamaged_ = true;
+            onScreen_.reset();
             break;
         case MapNotify:
             takeFocus();
@@ -190,6 +198,10 @@ void X11Platform::dispatch(XEvent& event) {
         case MotionNotify:
             pointer_->move(event.xmotion.x, event.xmotion.y, buttonBits(event.xmotion.state),
                            shiftBits(event.xmotion.state));
+            break;
+        case LeaveNotify:
+            // Another client grabbed the pointer: the release of a held button will not come.
+            if (event.xcrossing.mode == NotifyGrab) pointer_->captureLost();
             break;
         case MappingNotify:
             XRefreshKeyboardMapping(&event.xmapping);
@@ -255,14 +267,30 @@ void X11Platform::paintPicture() {
         XSetForeground(display(), gc_, buttonFace);
         XFillRectangle(display(), window_, gc_, lay::innerLeft, lay::innerTop, lay::innerWidth,
                        lay::innerVisibleHeight);
+        onScreen_.reset();
     }
     if (shown_) {
         // Natural size from the inner area's top-left pixel, clipped to what the window shows.
-        shown_->put(display(), window_, gc_, 0, 0, lay::innerLeft, lay::innerTop,
-                    static_cast<unsigned>(width), static_cast<unsigned>(height), true);
-        putInFlight_ = shown_->fromSharedMemory();
+        const std::vector<Area> areas = areasToSend(width, height);
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const Area& area = areas[i];
+            shown_->put(display(), window_, gc_, area.x, area.y, lay::innerLeft + area.x,
+                        lay::innerTop + area.y, static_cast<unsigned>(area.width),
+                        static_cast<unsigned>(area.height), i + 1 == areas.size());
+        }
+        putInFlight_ = shown_->fromSharedMemory() && !areas.empty();
     }
+    onScreen_ = shown_;
     XFlush(display());
+    // Worked out once for each picture, while the server copies it, for the next one.
+    if (shown_) shown_->tiles(width, height);
+}
+
+std::vector<Area> X11Platform::areasToSend(int width, int height) const {
+    const TileSignatures* from = onScreen_ ? onScreen_->tilesIfKnown(width, height) : nullptr;
+    const TileSignatures* to = shown_->tilesIfKnown(width, height);
+    if (from && to) return changedAreas(*from, *to);
+    return {Area{0, 0, width, height}};
 }
 
 void X11Platform::awaitPreviousPut() {

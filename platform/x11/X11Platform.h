@@ -37,6 +37,7 @@ private:
     void paintIfNeeded();
     void paintBorder();
     void paintPicture();
+    std::vector<Area> areasToSend(int width, int height) const;
     void awaitPreviousPut();
     void takeFocus();
 
@@ -45,8 +46,12 @@ private:
     Window window_;
     WindowAtoms atoms_;
     GC gc_;
+    std::optional<ImageHolderDecoding> decoding_;  // until the window is shown
     std::vector<std::shared_ptr<const FramePicture>> holders_;
     std::shared_ptr<const FramePicture> shown_;
+    // The picture whose pixels the inner area holds, to send only what differs from it; nothing
+    // when the area must be painted whole.
+    std::shared_ptr<const FramePicture> onScreen_;
     DoubleClickRule doubleClick_;
     std::optional<PointerTranslator> pointer_;
     FormEvents* form_ = nullptr;
