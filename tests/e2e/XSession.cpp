@@ -21,11 +21,12 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 namespace {
 
 // Starts Xvfb, which writes the number of the display it chose to `fd`.
-std::unique_ptr<Process> startServer(int writeFd) {
-    return std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeFd), "-screen", "0",
-                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{}, "/dev/null");
+std::unique_ptr<Process> startServer(int writeFd, const std::vector<std::string>& options) {
+    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(writeFd),
+                                     "-screen",   "0",          "1280x1024x24",
+                                     "-nolisten", "tcp",        "-noreset"};
+    command.insert(command.end(), options.begin(), options.end());
+    return std::make_unique<Process>(command, std::vector<std::string>{}, "/dev/null");
 }
 
 std::string readDisplayNumber(int readFd) {
@@ -53,10 +54,10 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(const std::vector<std::string>& serverOptions) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    server_ = startServer(fds[1]);
+    server_ = startServer(fds[1], serverOptions);
     close(fds[1]);
     name_ = readDisplayNumber(fds[0]);
     close(fds[0]);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Process.h"
 
@@ -17,7 +18,9 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 class XSession {
 public:
-    XSession();  // starts Xvfb on a free display, then mwm, and waits for both
+    // Starts Xvfb on a free display, with `serverOptions` besides its own, then mwm, and waits for
+    // both.
+    explicit XSession(const std::vector<std::string>& serverOptions = {});
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
