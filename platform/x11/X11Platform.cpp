@@ -212,7 +212,7 @@ void X11Platform::dispatch(XEvent& event) {
                 closeRequested();
             break;
         default:
-            if (event.type == completionEvent_) putInFlight_ = false;
+            if (event.type == completionEvent_ && putsInFlight_ > 0) --putsInFlight_;
             break;
     }
 }
@@ -258,9 +258,10 @@ void X11Platform::paintBorder() {
 
 void X11Platform::paintPicture() {
     pictureDamaged_ = false;
-    // The server reads the frames straight from shared memory: one picture at a time is sent, so
+    // The server reads the frames straight from shared memory. One picture may still be on its way
+    // when the next is sent, so that the server always has the next one at hand; never more, so
     // that the screen never falls behind the loop.
-    awaitPreviousPut();
+    awaitServer(1);
     const int width = shown_ ? std::min(shown_->width(), lay::innerWidth) : 0;
     const int height = shown_ ? std::min(shown_->height(), lay::innerVisibleHeight) : 0;
     if (width < lay::innerWidth || height < lay::innerVisibleHeight) {
@@ -278,7 +279,7 @@ void X11Platform::paintPicture() {
                         lay::innerTop + area.y, static_cast<unsigned>(area.width),
                         static_cast<unsigned>(area.height), i + 1 == areas.size());
         }
-        putInFlight_ = shown_->fromSharedMemory() && !areas.empty();
+        if (shown_->fromSharedMemory() && !areas.empty()) ++putsInFlight_;
     }
     onScreen_ = shown_;
     XFlush(display());
@@ -293,17 +294,18 @@ std::vector<Area> X11Platform::areasToSend(int width, int height) const {
     return {Area{0, 0, width, height}};
 }
 
-void X11Platform::awaitPreviousPut() {
-    if (!putInFlight_) return;
-    XEvent event;
-    // Other events stay queued, in order, for the pump.
-    XIfEvent(
-        display(), &event,
-        [](Display*, XEvent* candidate, XPointer type) {
-            return candidate->type == *reinterpret_cast<int*>(type) ? True : False;
-        },
-        reinterpret_cast<XPointer>(&completionEvent_));
-    putInFlight_ = false;
+void X11Platform::awaitServer(int mostInFlight) {
+    while (putsInFlight_ > mostInFlight) {
+        XEvent event;
+        // Other events stay queued, in order, for the pump.
+        XIfEvent(
+            display(), &event,
+            [](Display*, XEvent* candidate, XPointer type) {
+                return candidate->type == *reinterpret_cast<int*>(type) ? True : False;
+            },
+            reinterpret_cast<XPointer>(&completionEvent_));
+        --putsInFlight_;
+    }
 }
 
 }  // namespace platform::x11

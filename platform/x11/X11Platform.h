@@ -38,7 +38,7 @@ private:
     void paintBorder();
     void paintPicture();
     std::vector<Area> areasToSend(int width, int height) const;
-    void awaitPreviousPut();
+    void awaitServer(int mostInFlight);
     void takeFocus();
 
     DisplayHandle display_;
@@ -58,7 +58,7 @@ private:
     bool active_ = false;
     bool borderDamaged_ = true;   // the whole client area must be painted again
     bool pictureDamaged_ = true;  // the inner area must be painted again
-    bool putInFlight_ = false;    // the server has not yet read the last picture sent
+    int putsInFlight_ = 0;        // pictures sent whose pixels the server has not yet read
 };
 
 }  // namespace platform::x11
