@@ -14,7 +14,8 @@ run: deps build
 	$(BUILD_DIR)/viewer/h8viewer
 
 test: test-deps windows
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DWINDOWS_PROGRAM=$(WINDOWS_PROGRAM)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=ON \
+	  -DWINDOWS_PROGRAM=$(WINDOWS_PROGRAM)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
@@ -25,9 +26,10 @@ test-sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target viewer_tests platform_tests
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The program alone: no tests, benchmarks or frame generator, so no test framework to install.
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target h8viewer
 
 # The Windows program, cross-built with mingw-w64.
 windows: windows-deps
@@ -40,7 +42,9 @@ install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # Renders the 24 frames into viewer/assets again (see tools/framegen/README.md).
-frames: build
+frames: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target framegen
 	$(BUILD_DIR)/tools/framegen/framegen --out viewer/assets
 
 deps:

@@ -54,7 +54,8 @@ private:
     std::array<platform::PictureRef, frameCount> frames;
 };
 
-// Count steps of one FrameDelay: floor(k) + 1 for k of 0 or more, none for a negative k.
+// Count steps of one FrameDelay: floor(k) + 1 for k of 0 or more, none for a negative k, one for
+// NaN; a k too large for the count gives the widest count.
 std::uint64_t countSteps(float k);
 
 }  // namespace viewer

@@ -1,6 +1,7 @@
 // The mouse: a click toggles the mouse mode, moves set the speed (mode 0) or step frames (mode 1),
 // and a double click ends the viewer.
 #include <cfenv>
+#include <cmath>
 
 #include "Form1.h"
 
@@ -29,7 +30,8 @@ void Form1::Picture1_MouseMove(std::int16_t, std::int16_t, float X, float Y) {
         // Both products are exact in double precision; only the stored result is rounded to single.
         const volatile float speed =
             static_cast<float>(static_cast<double>(X) * 10.0 * static_cast<double>(Y));
-        if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
+        // An infinite or NaN factor gives a product that is not finite without raising a flag.
+        if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) || !std::isfinite(speed))
             platform_.raiseRuntimeError("Overflow");
         k = speed;
     }

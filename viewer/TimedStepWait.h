@@ -18,6 +18,11 @@ public:
     static constexpr std::chrono::microseconds wakeMargin{200};
 
     void count(std::uint64_t steps) override;
+
+    using Clock = std::chrono::steady_clock;
+    // When a wait of `steps` count steps begun at `start` ends: at the clock's last moment when the
+    // wait is longer than the clock can hold, never wrapped round to an earlier one.
+    static Clock::time_point deadline(Clock::time_point start, std::uint64_t steps);
 };
 
 }  // namespace viewer

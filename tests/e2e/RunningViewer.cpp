@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -57,8 +58,8 @@ const ReferenceFrames& ReferenceFrames::get() {
 long pixelDifference(std::uint32_t a, std::uint32_t b) {
     long total = 0;
     for (int shift = 0; shift < 24; shift += 8)
-        total += std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                          static_cast<int>((b >> shift) & 0xFF));
+        total +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
     return total;
 }
 
@@ -75,8 +76,8 @@ std::optional<int> ReferenceFrames::identify(const std::vector<std::uint32_t>& c
         const auto& reference = frames_[static_cast<std::size_t>(f)];
         long total = 0;
         for (std::size_t i = 0; i < samples_.size() && total <= allowedTotal; ++i)
-            total += pixelDifference(reference[samples_[i].frameIndex],
-                                     client[samples_[i].clientIndex]);
+            total +=
+                pixelDifference(reference[samples_[i].frameIndex], client[samples_[i].clientIndex]);
         if (total <= allowedTotal) return f;
     }
     return std::nullopt;
@@ -171,17 +172,23 @@ bool RunningViewer::waitForFrame(int frame, std::chrono::milliseconds deadline) 
 std::optional<int> RunningViewer::waitUntilStill(std::chrono::milliseconds still,
                                                  std::chrono::milliseconds deadline) const {
     using Clock = std::chrono::steady_clock;
+    // Many captures as well as a long time: a few slow captures of a running animation could all
+    // happen to find the same frame.
+    constexpr int fewestCaptures = 10;
     std::optional<int> current;
     auto since = Clock::now();
+    int captures = 0;
     const bool settled = waitUntil(
         [&] {
             const auto frame = shownFrame();
             if (!frame || frame != current) {
                 current = frame;
                 since = Clock::now();
+                captures = 1;
                 return false;
             }
-            return Clock::now() - since >= still;
+            ++captures;
+            return captures >= fewestCaptures && Clock::now() - since >= still;
         },
         deadline);
     return settled ? current : std::nullopt;
@@ -193,19 +200,29 @@ std::vector<FrameChange> RunningViewer::watch(
     using Clock = std::chrono::steady_clock;
     std::vector<FrameChange> changes;
     std::optional<int> last;
-    Clock::time_point lastSeen;
+    Clock::time_point lastTakenAfter;  // the picture of the last capture was taken after this
     waitUntil(
         [&] {
-            const auto now = Clock::now();  // when the picture is taken, before the slow part
-            const auto frame = ReferenceFrames::get().identify(capture());
+            const auto before = Clock::now();
+            const auto pixels = capture();
+            const auto after = Clock::now();
+            const auto frame = ReferenceFrames::get().identify(pixels);
             if (!frame) return false;
-            if (last && *frame != *last) changes.push_back({*last, *frame, now - lastSeen});
+            if (last && *frame != *last) changes.push_back({*last, *frame, after - lastTakenAfter});
             last = frame;
-            lastSeen = now;
+            lastTakenAfter = before;
             return enough(changes);
         },
         deadline);
     return changes;
+}
+
+std::size_t judgedSteps(std::span<const FrameChange> changes, int direction) {
+    return static_cast<std::size_t>(std::count_if(changes.begin(), changes.end(), [&](auto& c) {
+        bool judged = false;
+        plausibleRunStep(c, direction, &judged);
+        return judged;
+    }));
 }
 
 bool plausibleRunStep(const FrameChange& change, int direction, bool* judged) {

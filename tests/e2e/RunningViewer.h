@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,25 @@ private:
     std::vector<Sample> samples_;
 };
 
-// One change of the frame on screen, as the camera saw it: `gap` is the time between the last
-// capture that still showed `from` and the first that showed `to`.
+// A halted animation: the frame on screen stays the same for 2 s, 48 frame periods at the start
+// pace and more at any faster one.
+inline constexpr std::chrono::milliseconds stillFor = 2s;
+
+// One change of the frame on screen, as the camera saw it: `gap` is at least the time between the
+// picture taken by the last capture that still showed `from` and that of the first that showed `to`
+// (from the start of the one capture to the end of the other).
 struct FrameChange {
     int from;
     int to;
     std::chrono::duration<double> gap;
 };
 
-// Whether a change is a run's step in `direction` (+1 forward, -1 back) at about 24 frames a
-// second: one frame, or as many more as the time between the two captures can hold. A gap too long
-// to tell the direction by counts as plausible; `judged` tells whether it could be judged.
+// Whether a change is a run's step in `direction` (+1 forward, -1 back) at no more than about 24
+// frames a second: one frame, or as many more as the gap can hold. A gap too long to tell the
+// direction by counts as plausible; `judged` tells whether it could be judged.
 bool plausibleRunStep(const FrameChange& change, int direction, bool* judged = nullptr);
+// How many of `changes` are short enough to tell the direction by.
+std::size_t judgedSteps(std::span<const FrameChange> changes, int direction);
 
 class RunningViewer {
 public:
@@ -79,7 +87,7 @@ public:
     // Waits until the window shows `frame`.
     bool waitForFrame(int frame, std::chrono::milliseconds deadline = patience) const;
     // Waits until the shown frame has stayed the same for `still`; gives that frame.
-    std::optional<int> waitUntilStill(std::chrono::milliseconds still = 600ms,
+    std::optional<int> waitUntilStill(std::chrono::milliseconds still = stillFor,
                                       std::chrono::milliseconds deadline = patience) const;
     // Watches the window, collecting the changes of the frame it shows, until they are `enough` or
     // the deadline passes.

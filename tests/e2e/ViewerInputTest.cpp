@@ -1,6 +1,9 @@
 // Keys and the mouse on the real program, checked by the frames its window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "RunningViewer.h"
 
 namespace e2e {
@@ -22,21 +25,25 @@ protected:
         EXPECT_TRUE(viewer.waitForFrame(frame)) << "frame " << frame << " never came";
         EXPECT_EQ(viewer.waitUntilStill(), frame);
     }
-    // Watches a running animation for a dozen changes and checks their direction.
+    // Watches the animation run in `direction`: from its first step seen that way (changes before
+    // it may come from before the command), a dozen steps whose direction can be told, and none
+    // the other way.
     void expectRunning(int direction) {
-        const auto changes = viewer.watch([](const auto& seen) { return seen.size() >= 12; });
-        ASSERT_GE(changes.size(), 12u);
-        std::size_t judged = 0;
-        for (std::size_t i = 1; i < changes.size();
-             ++i) {  // the first change may still be the command's own
-            bool couldJudge = false;
-            EXPECT_TRUE(plausibleRunStep(changes[i], direction, &couldJudge))
-                << changes[i].from << " -> " << changes[i].to << " in " << changes[i].gap.count()
-                << " s";
-            judged += couldJudge ? 1 : 0;
-        }
-        EXPECT_GE(judged * 2, changes.size())
-            << "too few captures close enough together to tell the direction";
+        const auto fromFirstStep = [direction](std::span<const FrameChange> seen) {
+            const auto first = std::find_if(seen.begin(), seen.end(), [&](const FrameChange& c) {
+                bool judged = false;
+                return plausibleRunStep(c, direction, &judged) && judged;
+            });
+            return seen.subspan(static_cast<std::size_t>(first - seen.begin()));
+        };
+        const auto changes = viewer.watch(
+            [&](const auto& seen) { return judgedSteps(fromFirstStep(seen), direction) >= 12; });
+        const auto run = fromFirstStep(changes);
+        ASSERT_GE(judgedSteps(run, direction), 12u)
+            << "no run that way, or too few captures close enough together to tell";
+        for (const FrameChange& change : run)
+            EXPECT_TRUE(plausibleRunStep(change, direction))
+                << change.from << " -> " << change.to << " in " << change.gap.count() << " s";
     }
 
     XSession session;

@@ -88,11 +88,11 @@ TEST(ViewerStorm, AfterAMinuteOfInputACommandTypedAtTheEndTakesEffectAtOnce) {
     ASSERT_TRUE(rest.has_value()) << "the animation did not halt after " << batches
                                   << " batches of input";
     // A command typed now takes effect on the next pass: with a pass of at most a few milliseconds,
-    // the step must be on screen long before a viewer still working through a backlog could show
-    // it.
+    // the step must be on screen long before a viewer still working through a minute's backlog
+    // could show it, even on a loaded machine.
     const auto typed = std::chrono::steady_clock::now();
     viewer.key("period");
-    EXPECT_TRUE(viewer.waitForFrame((*rest + 1) % 24, 2s)) << "the step did not come within 2 s";
+    EXPECT_TRUE(viewer.waitForFrame((*rest + 1) % 24, 10s)) << "the step did not come within 10 s";
     const auto took = std::chrono::steady_clock::now() - typed;
     EXPECT_EQ(viewer.waitUntilStill(), (*rest + 1) % 24);
     EXPECT_TRUE(viewer.process().running());

@@ -47,14 +47,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"BelowTheArea", 14.0f, 35.0f, 4900.0, 0.0}),
     CaseName());
 
-TEST_F(MouseCommands, AnOverflowingProductIsAFloatingPointErrorAndKeepsK) {
+struct BadProductCase {
+    const char* name;
+    float x, y;
+    friend std::ostream& operator<<(std::ostream& out, const BadProductCase& c) {
+        return out << c.name;
+    }
+};
+
+class BadProduct : public ViewerFixture, public ::testing::WithParamInterface<BadProductCase> {};
+
+TEST_P(BadProduct, IsAnOverflowErrorAndKeepsK) {
     form.k = 123;
-    const float huge = std::numeric_limits<float>::max();
-    EXPECT_THROW(form.Picture1_MouseMove(0, 0, huge, 2.0f), RuntimeError);
+    try {
+        form.Picture1_MouseMove(0, 0, GetParam().x, GetParam().y);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_STREQ(error.what(), "Overflow");
+    }
     EXPECT_EQ(form.k, 123.0f);
-    const float infinity = std::numeric_limits<float>::infinity();
-    EXPECT_THROW(form.Picture1_MouseMove(0, 0, infinity, 0.0f), RuntimeError);  // invalid: inf * 0
 }
+
+constexpr float huge = std::numeric_limits<float>::max();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Products, BadProduct,
+                         ::testing::Values(BadProductCase{"Overflowing", huge, 2.0f},
+                                           BadProductCase{"InfinityTimesZero", infinity, 0.0f},
+                                           BadProductCase{"InfiniteX", infinity, 2.0f},
+                                           BadProductCase{"NegativeInfiniteY", 2.0f, -infinity},
+                                           BadProductCase{"NaNX", std::nanf(""), 1.0f}),
+                         CaseName());
 
 TEST_F(MouseCommands, TheSpeedSetByAMoveIsTheNextPassesCount) {
     startQuietly();

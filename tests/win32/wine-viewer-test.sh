@@ -119,20 +119,24 @@ viewer_running() { kill -0 "$viewer_pid" 2>/dev/null; }
 window_viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 window_or_exit() { viewer_window || ! viewer_running; }
 
-# Waits until the same frame has been on screen for `runs` screenshots in a row over at least a second
-# (a running animation shows 24 frames a second); prints it.
+# Microseconds since the epoch.
+now_us() { echo "${EPOCHREALTIME//[^0-9]/}"; }
+
+# Waits until the same frame has been on screen for six screenshots in a row over at least 2 s (48
+# frame periods at the start pace, however slow the screenshots); prints it.
 settled_frame() {
-  local what=$1 frame="" last="" since=$SECONDS count=0 deadline=$((SECONDS + 30))
+  local what=$1 frame="" last="" since count=0 deadline=$((SECONDS + 60))
+  since=$(now_us)
   while [ $SECONDS -lt $deadline ]; do
     frame=$(shown_frame)
     if [ "$frame" != none ] && [ "$frame" = "$last" ]; then
       count=$((count + 1))
-      [ $count -ge 5 ] && [ $((SECONDS - since)) -ge 2 ] && { echo "$frame"; return; }
+      [ $count -ge 5 ] && [ $(($(now_us) - since)) -ge 2000000 ] && { echo "$frame"; return; }
     else
-      last=$frame count=0 since=$SECONDS
+      last=$frame count=0 since=$(now_us)
     fi
   done
-  fail "$what: the picture did not hold still within 30s (last frame $last)"
+  fail "$what: the picture did not hold still within 60s (last frame $last)"
 }
 
 type_key() {
