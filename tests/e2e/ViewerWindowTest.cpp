@@ -87,6 +87,33 @@ TEST_F(ViewerWindow, HasTheCaptionAFixedClientAreaAndNoWindowButtons) {
         << "no icon in the caption bar";
 }
 
+TEST_F(ViewerWindow, TellsTheDesktopItsCaptionInUtf8ItsClassAndItsProcess) {
+    Display* display = session.display();
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(
+        XGetWindowProperty(display, viewer.window(), XInternAtom(display, "_NET_WM_NAME", False), 0,
+                           1024, False, XInternAtom(display, "UTF8_STRING", False), &type, &format,
+                           &items, &after, &data),
+        Success);
+    ASSERT_NE(data, nullptr) << "no _NET_WM_NAME";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), items), expectedCaption);
+    XFree(data);
+
+    // The class matches the installed desktop entry, h8viewer.desktop, and its icon.
+    XClassHint classHint{};
+    ASSERT_TRUE(XGetClassHint(display, viewer.window(), &classHint));
+    EXPECT_STREQ(classHint.res_name, "h8viewer");
+    EXPECT_STREQ(classHint.res_class, "h8viewer");
+    XFree(classHint.res_name);
+    XFree(classHint.res_class);
+
+    EXPECT_EQ(longProperty(display, viewer.window(), "_NET_WM_PID"),
+              std::vector<unsigned long>{static_cast<unsigned long>(viewer.process().pid())});
+}
+
 TEST_F(ViewerWindow, DrawsTheFrameFromPixelTwoTwoInsideASunkenBorder) {
     std::vector<std::uint32_t> client;
     std::optional<int> frame;
