@@ -128,7 +128,10 @@ std::vector<std::shared_ptr<const FramePicture>> ImageHolderDecoding::finish() {
                                               memory_->segment(), width, height)
                             : XCreateImage(display_, visual, depth, ZPixmap, 0, pixels, width,
                                            height, 32, place.pitch());
-        if (!image) throw std::runtime_error("XCreateImage failed for a frame picture");
+        if (!image)
+            throw std::runtime_error(
+                std::string(memory_->sharedWithServer() ? "XShmCreateImage" : "XCreateImage") +
+                " failed for a frame picture");
         ImageHandle owned(image);
         // The pixels are laid out blue, green, red, padding; over the wire, Xlib reorders them
         // for a server that wants them the other way round.
