@@ -125,8 +125,7 @@ PictureRef X11Platform::imageHolderPicture(int holderNumber) {
 Outcome X11Platform::showInPicture1(PictureRef picture) {
     auto frame = std::dynamic_pointer_cast<const FramePicture>(std::move(picture));
     if (!frame) return {"the picture was not made by this window system"};
-    // Showing the picture already on show again changes nothing on screen.
-    if (frame != shown_) pictureDamaged_ = true;
+    // The next paint sends it, unless it is the picture already on screen.
     shown_ = std::move(frame);
     return {};
 }
@@ -139,8 +138,7 @@ void X11Platform::doEvents() {
 
 Outcome X11Platform::clearFormDrawing() {
     // The window's own drawing lies wholly under the picture box, which is painted again in full.
-    borderDamaged_ = pictureDamaged_ = true;
-    onScreen_.reset();
+    wholeAreaDamaged_ = true;
     return {};
 }
 
@@ -176,8 +174,7 @@ void X11Platform::waitForEvents() {
 void X11Platform::dispatch(XEvent& event) {
     switch (event.type) {
         case Expose:
-            borderDamaged_ = pictureDamaged_ = true;
-            onScreen_.reset();
+            wholeAreaDamaged_ = true;
             break;
         case MapNotify:
             takeFocus();
@@ -234,12 +231,17 @@ void X11Platform::takeFocus() {
 }
 
 void X11Platform::paintIfNeeded() {
-    if (borderDamaged_) paintBorder();
-    if (pictureDamaged_) paintPicture();
+    if (wholeAreaDamaged_) {
+        wholeAreaDamaged_ = false;
+        onScreen_.reset();  // nothing of the picture is left on screen to send only changes to
+        paintBorder();
+        paintPicture();
+    } else if (shown_ != onScreen_) {
+        paintPicture();
+    }
 }
 
 void X11Platform::paintBorder() {
-    borderDamaged_ = false;
     const int right = lay::pictureBoxWidth - 1;
     const int bottom = lay::clientHeight - 1;  // the box's bottom edge lies below the window
     // Each edge is a straight line one pixel wide, ends included.
@@ -257,7 +259,6 @@ void X11Platform::paintBorder() {
 }
 
 void X11Platform::paintPicture() {
-    pictureDamaged_ = false;
     // The server reads the frames straight from shared memory. One picture may still be on its way
     // when the next is sent, so that the server always has the next one at hand; never more, so
     // that the screen never falls behind the loop.
@@ -268,7 +269,7 @@ void X11Platform::paintPicture() {
         XSetForeground(display(), gc_, buttonFace);
         XFillRectangle(display(), window_, gc_, lay::innerLeft, lay::innerTop, lay::innerWidth,
                        lay::innerVisibleHeight);
-        onScreen_.reset();
+        onScreen_.reset();  // the fill covered it: the picture goes out whole
     }
     if (shown_) {
         // Natural size from the inner area's top-left pixel, clipped to what the window shows.

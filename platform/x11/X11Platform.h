@@ -49,16 +49,15 @@ private:
     std::optional<ImageHolderDecoding> decoding_;  // until the window is shown
     std::vector<std::shared_ptr<const FramePicture>> holders_;
     std::shared_ptr<const FramePicture> shown_;
-    // The picture whose pixels the inner area holds, to send only what differs from it; nothing
-    // when the area must be painted whole.
+    // The picture whose pixels the inner area holds, to send only what differs from it when
+    // another is shown.
     std::shared_ptr<const FramePicture> onScreen_;
     DoubleClickRule doubleClick_;
     std::optional<PointerTranslator> pointer_;
     FormEvents* form_ = nullptr;
     bool active_ = false;
-    bool borderDamaged_ = true;   // the whole client area must be painted again
-    bool pictureDamaged_ = true;  // the inner area must be painted again
-    int putsInFlight_ = 0;        // pictures sent whose pixels the server has not yet read
+    bool wholeAreaDamaged_ = true;  // the whole client area must be painted again
+    int putsInFlight_ = 0;          // pictures sent whose pixels the server has not yet read
 };
 
 }  // namespace platform::x11
