@@ -8,14 +8,16 @@ namespace {
 // Keysyms 0x01000000 + U name Unicode characters.
 constexpr KeySym unicodeKeysymBase = 0x01000000;
 
-}  // namespace
-
+// The code of a keysym that names a Unicode character outside Latin-1, which the keyboard map's
+// lookup does not spell out; nothing for any other keysym.
 std::vector<std::int16_t> unicodeKeysymCode(KeySym keysym) {
     if (keysym < unicodeKeysymBase + 0x100 || keysym > unicodeKeysymBase + 0xFFFF) return {};
     // A 16-bit code is all the handler takes: codes above 0x7FFF reach it as the same 16 bits,
     // negative; characters beyond 16 bits have none.
     return {static_cast<std::int16_t>(static_cast<std::uint16_t>(keysym - unicodeKeysymBase))};
 }
+
+}  // namespace
 
 std::vector<std::int16_t> typedCodes(XKeyEvent& key) {
     char text[32];

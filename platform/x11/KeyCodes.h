@@ -13,8 +13,4 @@ namespace platform::x11 {
 
 std::vector<std::int16_t> typedCodes(XKeyEvent& key);
 
-// The code of a keysym that names a Unicode character outside Latin-1, which the keyboard map's
-// lookup does not spell out; nothing for any other keysym.
-std::vector<std::int16_t> unicodeKeysymCode(KeySym keysym);
-
 }  // namespace platform::x11
