@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::x11 {
+#include "x11/Area.h"
 
-struct Area {
-    int x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Area&, const Area&) = default;
-};
+namespace platform::x11 {
 
 // A signature of each square tile of a picture, over the part of it that the window shows. Equal
 // signatures mean equal pixels, but for a chance of one in 2^64.
