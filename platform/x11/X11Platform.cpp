@@ -92,6 +92,7 @@ X11Platform::X11Platform(const FormDescription& description) : display_(openDisp
     atoms_ = windowAtoms(display());
     gc_ = XCreateGC(display(), window_, 0, nullptr);
     doubleClick_ = doubleClickRule(desktopSettings(display()));
+    windowArea_ = {0, 0, lay::clientWidth, lay::clientHeight};
 }
 
 X11Platform::~X11Platform() {
@@ -137,8 +138,8 @@ void X11Platform::doEvents() {
 }
 
 Outcome X11Platform::clearFormDrawing() {
-    // The window's own drawing lies wholly under the picture box, which is painted again in full.
-    wholeAreaDamaged_ = true;
+    // The window has no drawing of its own: what it shows is painted again as it is.
+    damage(windowArea_);
     return {};
 }
 
@@ -174,7 +175,11 @@ void X11Platform::waitForEvents() {
 void X11Platform::dispatch(XEvent& event) {
     switch (event.type) {
         case Expose:
-            wholeAreaDamaged_ = true;
+            damage({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == window_)
+                resized(event.xconfigure.width, event.xconfigure.height);
             break;
         case MapNotify:
             takeFocus();
@@ -230,15 +235,43 @@ void X11Platform::takeFocus() {
     XSetInputFocus(display(), window_, RevertToParent, CurrentTime);
 }
 
+void X11Platform::damage(const Area& area) {
+    const Area clientArea{0, 0, lay::clientWidth, lay::clientHeight};
+    if (!intersection(area, clientArea).empty()) pictureBoxDamaged_ = true;
+    for (const Area& beyond : subtract(area, clientArea)) marginDamage_.push_back(beyond);
+}
+
+void X11Platform::resized(int width, int height) {
+    const Area resizedArea{0, 0, width, height};
+    // What a larger size adds is painted at once, whether or not its exposure has come yet.
+    for (const Area& added : subtract(resizedArea, windowArea_)) damage(added);
+    windowArea_ = resizedArea;
+}
+
 void X11Platform::paintIfNeeded() {
-    if (wholeAreaDamaged_) {
-        wholeAreaDamaged_ = false;
+    paintMargin();
+    if (pictureBoxDamaged_) {
+        pictureBoxDamaged_ = false;
         onScreen_.reset();  // nothing of the picture is left on screen to send only changes to
         paintBorder();
         paintPicture();
     } else if (shown_ != onScreen_) {
         paintPicture();
     }
+}
+
+void X11Platform::paintMargin() {
+    if (marginDamage_.empty()) return;
+    std::vector<XRectangle> rectangles;
+    for (const Area& area : marginDamage_)
+        rectangles.push_back({static_cast<short>(area.x), static_cast<short>(area.y),
+                              static_cast<unsigned short>(area.width),
+                              static_cast<unsigned short>(area.height)});
+    marginDamage_.clear();
+    XSetForeground(display(), gc_, buttonFace);
+    XFillRectangles(display(), window_, gc_, rectangles.data(),
+                    static_cast<int>(rectangles.size()));
+    XFlush(display());
 }
 
 void X11Platform::paintBorder() {

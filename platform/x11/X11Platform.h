@@ -34,7 +34,10 @@ private:
     void waitForEvents();
     void dispatch(XEvent& event);
     void onButton(const XButtonEvent& button);
+    void damage(const Area& area);
+    void resized(int width, int height);
     void paintIfNeeded();
+    void paintMargin();
     void paintBorder();
     void paintPicture();
     std::vector<Area> areasToSend(int width, int height) const;
@@ -56,8 +59,13 @@ private:
     std::optional<PointerTranslator> pointer_;
     FormEvents* form_ = nullptr;
     bool active_ = false;
-    bool wholeAreaDamaged_ = true;  // the whole client area must be painted again
-    int putsInFlight_ = 0;          // pictures sent whose pixels the server has not yet read
+    // The window's pixels. A desktop may make it larger than its fixed size, or smaller.
+    Area windowArea_;
+    bool pictureBoxDamaged_ = true;  // the picture box must be painted again, all of it
+    // What must be filled with the background again of the margin that lies beyond the picture
+    // box when the window is larger than its fixed size.
+    std::vector<Area> marginDamage_;
+    int putsInFlight_ = 0;  // pictures sent whose pixels the server has not yet read
 };
 
 }  // namespace platform::x11

@@ -86,11 +86,15 @@ Window createForm1Window(Display* display, std::string_view caption, long eventM
     // No background: every pixel of the client area is painted by the viewer, so an exposure
     // shows no flash of another colour first.
     attributes.background_pixmap = None;
+    // Should the desktop change its size after all, the server keeps what it shows and exposes only
+    // what the new size adds.
+    attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = eventMask;
     const int screen = DefaultScreen(display);
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), 0, 0, lay::clientWidth, lay::clientHeight, 0,
-        CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), 0, 0, lay::clientWidth,
+                      lay::clientHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     setStandardProperties(display, window, caption);
     setDesktopProperties(display, window, caption);
     WindowAtoms atoms = windowAtoms(display);

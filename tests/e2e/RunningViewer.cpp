@@ -271,22 +271,55 @@ Window findWindow(Display* display, const std::string& caption) {
 }
 
 std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window) {
-    XImage* image =
-        XGetImage(display, window, 0, 0, lay::clientWidth, lay::clientHeight, AllPlanes, ZPixmap);
+    return captureWindow(display, window, lay::clientWidth, lay::clientHeight);
+}
+
+std::optional<std::vector<std::uint32_t>> captureWindow(Display* display, Window window, int width,
+                                                        int height) {
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return std::nullopt;
     if (image->bits_per_pixel != 32) {
         XDestroyImage(image);
         throw std::runtime_error("the X server must run at 24-bit colour");
     }
-    std::vector<std::uint32_t> pixels(lay::clientWidth * lay::clientHeight);
-    for (int y = 0; y < lay::clientHeight; ++y) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
         const auto* row =
             reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
-        for (int x = 0; x < lay::clientWidth; ++x)
-            pixels[static_cast<std::size_t>(y * lay::clientWidth + x)] = row[x] & 0xFFFFFF;
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y * width + x)] = row[x] & 0xFFFFFF;
     }
     XDestroyImage(image);
     return pixels;
+}
+
+std::pair<int, int> screenPosition(Display* display, Window window) {
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+unsigned long screenPixel(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+Window plainWindow(Display* display, int x, int y, int width, int height, unsigned long colour) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = colour;
+    const Window window =
+        XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+    return window;
 }
 
 }  // namespace e2e

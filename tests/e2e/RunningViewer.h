@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Process.h"
@@ -117,5 +118,17 @@ Window findWindow(Display* display, const std::string& caption);
 // The client area's pixels, 1018 x 736 XRGB; nothing while the window cannot be read (not yet
 // mapped, or gone).
 std::optional<std::vector<std::uint32_t>> captureClient(Display* display, Window window);
+// The pixels of the window's top-left `width` x `height`, XRGB; nothing while it cannot be read
+// (not mapped, gone, or smaller than that).
+std::optional<std::vector<std::uint32_t>> captureWindow(Display* display, Window window, int width,
+                                                        int height);
+
+// Where a window's client area lies on the screen.
+std::pair<int, int> screenPosition(Display* display, Window window);
+// What the screen shows at a point, XRGB.
+unsigned long screenPixel(Display* display, int x, int y);
+// A window of one colour at a place on the screen, over every other, which no window manager
+// moves; mapped and seen by the server when this returns.
+Window plainWindow(Display* display, int x, int y, int width, int height, unsigned long colour);
 
 }  // namespace e2e

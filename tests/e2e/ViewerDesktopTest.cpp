@@ -31,35 +31,10 @@ protected:
     RunningViewer viewer{session};
 };
 
-// Where a window's client area lies on the screen.
-std::pair<int, int> screenPosition(Display* display, Window window) {
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return {x, y};
-}
-
-// What the screen shows at a point.
-unsigned long screenPixel(Display* display, int x, int y) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0;
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-}
-
-// A plain green window over the whole of the viewer's, which no window manager moves.
+// A plain green window over the whole of the viewer's.
 Window coverWith(Display* display, Window viewerWindow) {
     const auto [x, y] = screenPosition(display, viewerWindow);
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = 0x00FF00;
-    const Window cover = XCreateWindow(
-        display, DefaultRootWindow(display), x, y, lay::clientWidth, lay::clientHeight, 0,
-        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapRaised(display, cover);
-    XSync(display, False);
-    return cover;
+    return plainWindow(display, x, y, lay::clientWidth, lay::clientHeight, 0x00FF00);
 }
 
 TEST_F(ViewerOnTheDesktop, PaintsTheFrameAgainWhereAnotherWindowUncoversItWhileHalted) {

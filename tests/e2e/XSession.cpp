@@ -54,7 +54,7 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XSession::XSession(const std::vector<std::string>& serverOptions) {
+XSession::XSession(const std::vector<std::string>& serverOptions, WindowManager windowManager) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     server_ = startServer(fds[1], serverOptions);
@@ -64,6 +64,7 @@ XSession::XSession(const std::vector<std::string>& serverOptions) {
     display_ = XOpenDisplay(name_.c_str());
     if (!display_) throw std::runtime_error("cannot open display " + name_);
     XSetErrorHandler(ignoreErrors);  // windows may go away while a test looks at them
+    if (windowManager == WindowManager::none) return;
     startWindowManager();
     const auto managing = [this] { return windowManagerRunning(display_); };
     if (waitUntil(managing, std::chrono::seconds(30))) return;

@@ -16,11 +16,16 @@ namespace e2e {
 // Polls `condition` every few milliseconds until it holds or `deadline` passes.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline);
 
+// Whether a window manager takes up the session's windows. Without one, every client may move and
+// resize any window, as on a bare server.
+enum class WindowManager { mwm, none };
+
 class XSession {
 public:
-    // Starts Xvfb on a free display, with `serverOptions` besides its own, then mwm, and waits for
-    // both.
-    explicit XSession(const std::vector<std::string>& serverOptions = {});
+    // Starts Xvfb on a free display, with `serverOptions` besides its own, then the window manager,
+    // and waits for both.
+    explicit XSession(const std::vector<std::string>& serverOptions = {},
+                      WindowManager windowManager = WindowManager::mwm);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
