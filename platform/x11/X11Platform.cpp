@@ -92,7 +92,6 @@ X11Platform::X11Platform(const FormDescription& description) : display_(openDisp
     atoms_ = windowAtoms(display());
     gc_ = XCreateGC(display(), window_, 0, nullptr);
     doubleClick_ = doubleClickRule(desktopSettings(display()));
-    windowArea_ = {0, 0, lay::clientWidth, lay::clientHeight};
 }
 
 X11Platform::~X11Platform() {
@@ -138,8 +137,9 @@ void X11Platform::doEvents() {
 }
 
 Outcome X11Platform::clearFormDrawing() {
-    // The window has no drawing of its own: what it shows is painted again as it is.
-    damage(windowArea_);
+    // The window has no drawing of its own: the picture box over its client area is painted again,
+    // and beyond that lies only the background.
+    pictureBoxDamaged_ = true;
     return {};
 }
 
@@ -176,10 +176,6 @@ void X11Platform::dispatch(XEvent& event) {
     switch (event.type) {
         case Expose:
             damage({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
-            break;
-        case ConfigureNotify:
-            if (event.xconfigure.window == window_)
-                resized(event.xconfigure.width, event.xconfigure.height);
             break;
         case MapNotify:
             takeFocus();
@@ -235,17 +231,12 @@ void X11Platform::takeFocus() {
     XSetInputFocus(display(), window_, RevertToParent, CurrentTime);
 }
 
+// Exposures also tell what a desktop's change of the window's size adds: with the window's bit
+// gravity the server keeps what is shown and exposes only the new strips.
 void X11Platform::damage(const Area& area) {
     const Area clientArea{0, 0, lay::clientWidth, lay::clientHeight};
     if (!intersection(area, clientArea).empty()) pictureBoxDamaged_ = true;
     for (const Area& beyond : subtract(area, clientArea)) marginDamage_.push_back(beyond);
-}
-
-void X11Platform::resized(int width, int height) {
-    const Area resizedArea{0, 0, width, height};
-    // What a larger size adds is painted at once, whether or not its exposure has come yet.
-    for (const Area& added : subtract(resizedArea, windowArea_)) damage(added);
-    windowArea_ = resizedArea;
 }
 
 void X11Platform::paintIfNeeded() {

@@ -35,7 +35,6 @@ private:
     void dispatch(XEvent& event);
     void onButton(const XButtonEvent& button);
     void damage(const Area& area);
-    void resized(int width, int height);
     void paintIfNeeded();
     void paintMargin();
     void paintBorder();
@@ -59,11 +58,9 @@ private:
     std::optional<PointerTranslator> pointer_;
     FormEvents* form_ = nullptr;
     bool active_ = false;
-    // The window's pixels. A desktop may make it larger than its fixed size, or smaller.
-    Area windowArea_;
     bool pictureBoxDamaged_ = true;  // the picture box must be painted again, all of it
     // What must be filled with the background again of the margin that lies beyond the picture
-    // box when the window is larger than its fixed size.
+    // box when a desktop makes the window larger than its fixed size.
     std::vector<Area> marginDamage_;
     int putsInFlight_ = 0;  // pictures sent whose pixels the server has not yet read
 };
