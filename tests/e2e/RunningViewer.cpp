@@ -194,6 +194,13 @@ std::optional<int> RunningViewer::waitUntilStill(std::chrono::milliseconds still
     return settled ? current : std::nullopt;
 }
 
+int RunningViewer::halt(const std::string& keysym) const {
+    key(keysym);
+    const auto frame = waitUntilStill();
+    if (!frame) throw std::runtime_error("the animation did not come to rest after " + keysym);
+    return *frame;
+}
+
 std::vector<FrameChange> RunningViewer::watch(
     const std::function<bool(const std::vector<FrameChange>&)>& enough,
     std::chrono::milliseconds deadline) const {

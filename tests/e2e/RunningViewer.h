@@ -87,6 +87,8 @@ public:
     std::optional<int> waitForAnyFrame(std::chrono::milliseconds deadline = patience) const;
     // Waits until the window shows `frame`.
     bool waitForFrame(int frame, std::chrono::milliseconds deadline = patience) const;
+    // Halts the animation with a key and gives the frame it rests on; throws if it does not rest.
+    int halt(const std::string& keysym = "asterisk") const;
     // Waits until the shown frame has stayed the same for `still`; gives that frame.
     std::optional<int> waitUntilStill(std::chrono::milliseconds still = stillFor,
                                       std::chrono::milliseconds deadline = patience) const;

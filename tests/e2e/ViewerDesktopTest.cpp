@@ -20,13 +20,6 @@ class ViewerOnTheDesktop : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(viewer.waitForAnyFrame().has_value()); }
 
-    int halt() {
-        viewer.key("asterisk");
-        const auto frame = viewer.waitUntilStill();
-        if (!frame) ADD_FAILURE() << "the animation did not come to rest";
-        return frame.value_or(-1);
-    }
-
     XSession session;
     RunningViewer viewer{session};
 };
@@ -38,7 +31,7 @@ Window coverWith(Display* display, Window viewerWindow) {
 }
 
 TEST_F(ViewerOnTheDesktop, PaintsTheFrameAgainWhereAnotherWindowUncoversItWhileHalted) {
-    const int rest = halt();
+    const int rest = viewer.halt();
     Display* display = session.display();
     const Window cover = coverWith(display, viewer.window());
     const auto [x, y] = screenPosition(display, viewer.window());
@@ -56,7 +49,7 @@ TEST_F(ViewerOnTheDesktop, PaintsTheFrameAgainWhereAnotherWindowUncoversItWhileH
 }
 
 TEST_F(ViewerOnTheDesktop, ReadsKeysThroughTheKeyboardMap) {
-    const int rest = halt();
+    const int rest = viewer.halt();
     // On a US keyboard, Shift with the = key types "+", which runs the animation; "=" alone does
     // nothing.
     viewer.key("shift+equal");

@@ -13,13 +13,6 @@ class ViewerInput : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(viewer.waitForAnyFrame().has_value()); }
 
-    // Halts the animation with a key and gives the frame it rests on.
-    int halt(const std::string& keysym = "asterisk") {
-        viewer.key(keysym);
-        const auto frame = viewer.waitUntilStill();
-        if (!frame) ADD_FAILURE() << "the animation did not come to rest after " << keysym;
-        return frame.value_or(-1);
-    }
     // Waits for `frame` and checks that the animation then stays on it.
     void expectRestingOn(int frame) {
         EXPECT_TRUE(viewer.waitForFrame(frame)) << "frame " << frame << " never came";
@@ -51,7 +44,7 @@ protected:
 };
 
 TEST_F(ViewerInput, StarStopsThePlayDotAndSpaceStepForwardSlashStepsBack) {
-    const int rest = halt();
+    const int rest = viewer.halt();
     viewer.key("period");
     expectRestingOn((rest + 1) % 24);
     viewer.key("space");
@@ -74,7 +67,7 @@ TEST_F(ViewerInput, MinusRunsBackwardPlusAndCommaForward) {
 }
 
 TEST_F(ViewerInput, TheNumericKeypadGivesTheSameCommands) {
-    const int rest = halt("KP_Multiply");
+    const int rest = viewer.halt("KP_Multiply");
     viewer.key("KP_Divide");
     expectRestingOn((rest + 23) % 24);
     viewer.key("KP_Subtract");
@@ -84,7 +77,7 @@ TEST_F(ViewerInput, TheNumericKeypadGivesTheSameCommands) {
 }
 
 TEST_F(ViewerInput, OtherKeysDoNothing) {
-    const int rest = halt();
+    const int rest = viewer.halt();
     for (const char* keysym : {"a", "Return", "F1", "Left", "equal", "BackSpace"})
         viewer.key(keysym);
     EXPECT_EQ(viewer.waitUntilStill(), rest);

@@ -105,13 +105,6 @@ protected:
                            << last.describe();
     }
 
-    int halt() {
-        viewer.key("asterisk");
-        const auto frame = viewer.waitUntilStill();
-        if (!frame) ADD_FAILURE() << "the animation did not come to rest";
-        return frame.value_or(0);
-    }
-
     Display* display() const { return session.display(); }
 
     XSession session{{}, WindowManager::none};
@@ -120,7 +113,7 @@ protected:
 };
 
 TEST_F(ViewerResized, LargerShowsTheBackgroundBeyondTheBoxAndKeepsPlayingSmallerShowsWhatFits) {
-    const int first = halt();
+    const int first = viewer.halt();
     natural = shoot(display(), viewer.window(), lay::clientWidth, lay::clientHeight).value();
     ASSERT_TRUE(compare(natural, natural, first).none()) << "the frame is not shown exactly";
 
@@ -158,7 +151,7 @@ TEST_F(ViewerResized, LargerShowsTheBackgroundBeyondTheBoxAndKeepsPlayingSmaller
     const auto changes = viewer.watch([](const auto& seen) { return seen.size() >= 3; });
     EXPECT_GE(changes.size(), 3u) << "it stopped playing";
     for (const auto& change : changes) EXPECT_TRUE(plausibleRunStep(change, +1));
-    const int rest = halt();
+    const int rest = viewer.halt();
     expectShowing(rest, grownWidth, grownHeight);
 
     // Smaller than its fixed size it shows what fits, and still takes keys.
