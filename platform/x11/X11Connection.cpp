@@ -42,12 +42,14 @@ int onError(Display* display, XErrorEvent* error) {
 }
 
 DisplayHandle openDisplay() {
-    DisplayHandle display(XOpenDisplay(nullptr));
-    if (!display) {
-        const char* name = std::getenv("DISPLAY");
+    // Without a name Xlib would only fail to open "", which tells the user nothing.
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        throw std::runtime_error("no display to open the window on: DISPLAY is not set");
+    DisplayHandle display(XOpenDisplay(name));
+    if (!display)
         throw std::runtime_error(std::string("no display to open the window on (cannot open \"") +
-                                 (name ? name : "") + "\")");
-    }
+                                 name + "\")");
     return display;
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -197,14 +199,26 @@ TEST_F(ViewerWindow, LosingTheDisplayEndsItWithAMessageAndAFailureStatus) {
 namespace e2e {
 namespace {
 
-TEST(WithoutADisplay, TheViewerSaysSoAndEndsWithAFailureStatus) {
+struct MissingDisplay {
+    const char* name;
+    std::vector<std::string> setting;  // env's arguments: how DISPLAY is set or unset
+    std::string message;
+};
+
+void PrintTo(const MissingDisplay& display, std::ostream* out) { *out << display.name; }
+
+class WithoutADisplay : public ::testing::TestWithParam<MissingDisplay> {};
+
+TEST_P(WithoutADisplay, TheViewerSaysWhyAndEndsWithAFailureStatus) {
     char outputName[] = "/tmp/h8viewer-nodisplay-XXXXXX";
     const int fd = mkstemp(outputName);
     ASSERT_GE(fd, 0);
     close(fd);
-    // A display that no server answers on, and no Wayland compositor either.
-    Process viewer({std::getenv("H8VIEWER")}, {"DISPLAY=:4999", "WAYLAND_DISPLAY=none-here"},
-                   outputName);
+    std::vector<std::string> command{"env"};
+    command.insert(command.end(), GetParam().setting.begin(), GetParam().setting.end());
+    command.push_back(std::getenv("H8VIEWER"));
+    // No Wayland compositor either, so that nothing but the X display decides.
+    Process viewer(command, {"WAYLAND_DISPLAY=none-here"}, outputName);
     const auto status = viewer.waitForExit(patience);
     std::ifstream in(outputName);
     const std::string output((std::istreambuf_iterator<char>(in)),
@@ -212,8 +226,23 @@ TEST(WithoutADisplay, TheViewerSaysSoAndEndsWithAFailureStatus) {
     std::remove(outputName);
     ASSERT_TRUE(status.has_value()) << "the viewer must not wait for a window nobody can see";
     EXPECT_EQ(*status, 1);
-    EXPECT_NE(output.find("no display to open the window on"), std::string::npos) << output;
+    EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , WithoutADisplay,
+    ::testing::Values(
+        MissingDisplay{"Unset",
+                       {"-u", "DISPLAY"},
+                       "h8viewer: no display to open the window on: DISPLAY is not set"},
+        MissingDisplay{"Empty",
+                       {"DISPLAY="},
+                       "h8viewer: no display to open the window on: DISPLAY is not set"},
+        // A display that no server answers on.
+        MissingDisplay{"NobodyAnswers",
+                       {"DISPLAY=:4999"},
+                       "h8viewer: no display to open the window on (cannot open \":4999\")"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace e2e
