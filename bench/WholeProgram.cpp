@@ -187,12 +187,17 @@ long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+// The number on a "name: value" line of /proc/<pid>/<file>.
+double procValue(pid_t pid, const std::string& file, const std::string& name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1));
+    throw std::runtime_error("no " + name + " in /proc/<pid>/" + file);
+}
+
 // A "Name:   value kB" line of /proc/<pid>/status, in bytes.
 double statusBytes(pid_t pid, const std::string& name) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) * 1024;
-    throw std::runtime_error("no " + name + " in /proc/<pid>/status");
+    return procValue(pid, "status", name) * 1024;
 }
 
 // Viewer and feh take turns, so that both see the same state of the machine.
@@ -252,6 +257,57 @@ void measurePlaying(e2e::XSession& session, const WholeProgramPlan& plan, Figure
                "VmHWM of h8viewer from /proc/<pid>/status after the CPU run"});
 }
 
+// Frames the viewer sends a second over `seconds`. It writes to its X connection once for each
+// frame it sends and not otherwise while nothing happens in its window, so its count of write calls
+// counts the frames (checked once against a count of its XShmPutImage calls, in RESULTS.md).
+double framesPerSecond(pid_t viewer, int seconds) {
+    const double before = procValue(viewer, "io", "syscw");
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double writes = procValue(viewer, "io", "syscw") - before;
+    return writes / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The pace at the start, then with the pointer parked over the picture, which sets the delay count
+// from where it rests. The parked spots take turns, round after round, so that each sees the same
+// changes of the machine's speed.
+void measurePointerPace(e2e::XSession& session, const WholeProgramPlan& plan, FiguresTable& table) {
+    e2e::RunningViewer viewer(session);
+    if (!viewer.waitForAnyFrame()) throw std::runtime_error("the viewer shows no frame");
+    std::this_thread::sleep_for(1s);  // past start-up
+    const pid_t pid = viewer.process().pid();
+    const std::string counted = "write calls of h8viewer (/proc/<pid>/io syscw) over " +
+                                std::to_string(plan.paceSeconds) + " s";
+    const double start = framesPerSecond(pid, plan.paceSeconds);
+    table.add({"frames sent a second, pointer not yet over the picture (start count 1000000)",
+               format(start, 1, "/s"), "24 /s", start > 23 && start < 25, counted});
+    struct Spot {
+        std::string name;
+        int column;  // in the inner area
+        int row;
+        Samples pace;
+    };
+    Spot spots[] = {
+        {"top-left pixel", 0, 0, {}},
+        {"centre", lay::innerWidth / 2, lay::innerVisibleHeight / 2, {}},
+        {"bottom-right visible pixel", lay::innerWidth - 1, lay::innerVisibleHeight - 1, {}}};
+    for (int round = 0; round < plan.paceRounds; ++round)
+        for (Spot& spot : spots) {
+            viewer.movePointer(lay::innerLeft + spot.column, lay::innerTop + spot.row);
+            std::this_thread::sleep_for(500ms);  // the move is handled at the next pump
+            spot.pace.add(framesPerSecond(pid, plan.paceSeconds));
+        }
+    for (const Spot& spot : spots) {
+        const double count = lay::scaleX(spot.column) * 10.0f * lay::scaleY(spot.row);
+        table.add({"  pointer parked on the picture's " + spot.name + " (count " +
+                       format(count, 0, "") + "), median of " + std::to_string(plan.paceRounds),
+                   format(spot.pace.median(), 0, "/s") + " (min " +
+                       format(spot.pace.percentile(0), 0, "") + ", max " +
+                       format(spot.pace.percentile(1), 0, "") + ")",
+                   "", true, counted + ", the three spots taking turns"});
+    }
+}
+
 }  // namespace
 
 void measureWholeProgram(e2e::XSession& session, const WholeProgramPlan& plan,
@@ -259,6 +315,7 @@ void measureWholeProgram(e2e::XSession& session, const WholeProgramPlan& plan,
     parkPointer(session.display());
     measureStartUp(session, plan, table);
     measurePlaying(session, plan, table);
+    measurePointerPace(session, plan, table);
 }
 
 }  // namespace bench
