@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -82,6 +85,23 @@ bool Process::groupGone() const { return kill(-pid_, 0) != 0 && errno == ESRCH; 
 
 void Process::terminate() {
     if (!status_) kill(pid_, SIGTERM);
+}
+
+OutputFile::OutputFile() {
+    char name[] = "/tmp/h8viewer-e2e-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    path_ = name;
+}
+
+OutputFile::~OutputFile() { std::remove(path_.c_str()); }
+
+std::string OutputFile::text() const {
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 int runCommand(std::vector<std::string> argv, std::vector<std::string> environment) {

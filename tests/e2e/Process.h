@@ -36,6 +36,21 @@ private:
     std::optional<int> status_;
 };
 
+// A temporary file to catch a child's standard output and error in; removed when it goes.
+class OutputFile {
+public:
+    OutputFile();
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string text() const;  // what has been written to it so far
+
+private:
+    std::string path_;
+};
+
 // Runs a command to its end (at most 30 s) and returns its exit status.
 int runCommand(std::vector<std::string> argv, std::vector<std::string> environment = {});
 

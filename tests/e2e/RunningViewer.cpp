@@ -1,12 +1,7 @@
 #include "RunningViewer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -107,26 +102,16 @@ Window findByName(Display* display, Window root, const std::string& name) {
     return found;
 }
 
+}  // namespace
+
 std::string viewerProgram() {
     const char* path = std::getenv("H8VIEWER");
     if (!path) throw std::runtime_error("H8VIEWER names no program");
     return path;
 }
 
-std::string temporaryFile() {
-    char name[] = "/tmp/h8viewer-e2e-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    close(fd);
-    return name;
-}
-
-}  // namespace
-
 RunningViewer::RunningViewer(XSession& session)
-    : session_(session),
-      outputFile_(temporaryFile()),
-      process_({viewerProgram()}, {session.environment()}, outputFile_) {
+    : session_(session), process_({viewerProgram()}, {session.environment()}, output_.path()) {
     Display* display = session_.display();
     const bool found = waitUntil(
         [&] {
@@ -140,14 +125,7 @@ RunningViewer::RunningViewer(XSession& session)
         throw std::runtime_error("the viewer's window did not appear; it said: " + output());
 }
 
-RunningViewer::~RunningViewer() { std::remove(outputFile_.c_str()); }
-
-std::string RunningViewer::output() const {
-    std::ifstream in(outputFile_);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string RunningViewer::output() const { return output_.text(); }
 
 std::vector<std::uint32_t> RunningViewer::capture() const {
     auto pixels = captureClient(session_.display(), window_);

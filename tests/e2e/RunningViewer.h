@@ -74,7 +74,6 @@ std::size_t judgedSteps(std::span<const FrameChange> changes, int direction);
 class RunningViewer {
 public:
     explicit RunningViewer(XSession& session);  // starts the viewer and waits for its window
-    ~RunningViewer();                           // removes the file that caught the program's output
 
     Window window() const { return window_; }
     Process& process() { return process_; }
@@ -107,10 +106,13 @@ public:
 
 private:
     XSession& session_;
-    std::string outputFile_;
+    OutputFile output_;  // catches the program's output; made before the program starts
     Process process_;
     Window window_ = 0;
 };
+
+// The program under test, as H8VIEWER names it.
+std::string viewerProgram();
 
 // The caption the viewer's window must carry.
 extern const std::string expectedCaption;

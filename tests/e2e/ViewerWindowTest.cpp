@@ -1,12 +1,7 @@
 // The real program in a real X server: its window, what it shows, and how it ends.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -210,23 +205,16 @@ void PrintTo(const MissingDisplay& display, std::ostream* out) { *out << display
 class WithoutADisplay : public ::testing::TestWithParam<MissingDisplay> {};
 
 TEST_P(WithoutADisplay, TheViewerSaysWhyAndEndsWithAFailureStatus) {
-    char outputName[] = "/tmp/h8viewer-nodisplay-XXXXXX";
-    const int fd = mkstemp(outputName);
-    ASSERT_GE(fd, 0);
-    close(fd);
     std::vector<std::string> command{"env"};
     command.insert(command.end(), GetParam().setting.begin(), GetParam().setting.end());
-    command.push_back(std::getenv("H8VIEWER"));
+    command.push_back(viewerProgram());
+    const OutputFile output;
     // No Wayland compositor either, so that nothing but the X display decides.
-    Process viewer(command, {"WAYLAND_DISPLAY=none-here"}, outputName);
+    Process viewer(command, {"WAYLAND_DISPLAY=none-here"}, output.path());
     const auto status = viewer.waitForExit(patience);
-    std::ifstream in(outputName);
-    const std::string output((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-    std::remove(outputName);
     ASSERT_TRUE(status.has_value()) << "the viewer must not wait for a window nobody can see";
     EXPECT_EQ(*status, 1);
-    EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
+    EXPECT_NE(output.text().find(GetParam().message), std::string::npos) << output.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
