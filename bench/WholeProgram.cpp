@@ -23,6 +23,13 @@ namespace {
 using namespace std::chrono_literals;
 namespace lay = platform::layout;
 
+// The median of the samples, then their least and greatest.
+std::string spread(const Samples& samples, int decimals, const std::string& unit) {
+    return format(samples.median(), decimals, unit) + " (min " +
+           format(samples.percentile(0), decimals, "") + ", max " +
+           format(samples.percentile(1), decimals, "") + ")";
+}
+
 // The pointer away from where the window goes, so that no pointer move sets the viewer's speed.
 void parkPointer(Display* display) {
     const Window root = DefaultRootWindow(display);
@@ -211,17 +218,13 @@ void measureStartUp(e2e::XSession& session, const WholeProgramPlan& plan, Figure
         viewer.add(viewerStartUp(session, program));
         feh.add(fehStartUp(session, slideshow));
     }
-    const auto spread = [](const Samples& s) {
-        return format(s.median(), 1, "ms") + " (min " + format(s.percentile(0), 1, "") + ", max " +
-               format(s.percentile(1), 1, "") + ")";
-    };
     const std::string runs = std::to_string(viewer.size());
     const std::string probe = "one row polled 4 times a ms until it matches frame 0";
     table.add({"start-up: exec to frame 0 on screen (Xvfb + mwm), median of " + runs,
-               spread(viewer), "< 60 ms (mpv 380, animate 1350)", viewer.median() < 60,
+               spread(viewer, 1, "ms"), "< 60 ms (mpv 380, animate 1350)", viewer.median() < 60,
                "h8viewer started " + runs + " times, taking turns with feh; " + probe});
-    table.add({"  feh's first image, same 24 files, same run, median of " + runs, spread(feh), "",
-               true,
+    table.add({"  feh's first image, same 24 files, same run, median of " + runs,
+               spread(feh, 1, "ms"), "", true,
                "feh --slideshow-delay 0.0417 frame00.jpg ... frame23.jpg started " + runs +
                    " times; " + probe + " in feh's window"});
     const double ratio = viewer.median() / feh.median();
@@ -301,10 +304,8 @@ void measurePointerPace(e2e::XSession& session, const WholeProgramPlan& plan, Fi
         const double count = lay::scaleX(spot.column) * 10.0f * lay::scaleY(spot.row);
         table.add({"  pointer parked on the picture's " + spot.name + " (count " +
                        format(count, 0, "") + "), median of " + std::to_string(plan.paceRounds),
-                   format(spot.pace.median(), 0, "/s") + " (min " +
-                       format(spot.pace.percentile(0), 0, "") + ", max " +
-                       format(spot.pace.percentile(1), 0, "") + ")",
-                   "", true, counted + ", the three spots taking turns"});
+                   spread(spot.pace, 0, "/s"), "", true,
+                   counted + ", the three spots taking turns"});
     }
 }
 
