@@ -12,7 +12,8 @@ namespace platform::x11 {
 
 using DisplayHandle = std::unique_ptr<Display, Deleter<XCloseDisplay>>;
 
-// Opens the display that DISPLAY names; throws, naming it, when no server answers there.
+// Opens the display that DISPLAY names; throws when DISPLAY is not set, and, naming the display,
+// when no server answers there.
 DisplayHandle openDisplay();
 
 // From here on an X error ends the process with a message naming the error and the request that
